@@ -1,0 +1,8 @@
+// EngineActivityX: the engine activity's own platform calls (class dokkly/engine/GameActivity).
+#pragma once
+
+class EngineActivityX {
+public:
+    // Opens the web page `url` in the browser. Does nothing when the Java method is missing.
+    static void openURL(const char* url);
+};
