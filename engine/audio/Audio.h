@@ -41,7 +41,7 @@ public:
     void stopAllEffects();
 
     struct Event {
-        std::string op;  // "music", "effect", "pause", "resume", "stop", "stop-effects"
+        std::string op;    // "music", "effect", "pause", "resume", "stop", "stop-effects"
         std::string file;  // the name the game asked for (music and effect only)
         bool loop = false;
     };

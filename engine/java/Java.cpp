@@ -22,7 +22,9 @@ thread_local ThreadAttachment threadAttachment;
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8 (and modified UTF-8)
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 void appendThreeByte(std::string& out, uint32_t unit) {
     out += static_cast<char>(0xE0 | (unit >> 12));
@@ -54,9 +56,13 @@ void clearPendingException(JNIEnv* env) {
 
 }  // namespace
 
-void setVM(JavaVM* vm) { currentVM.store(vm); }
+void setVM(JavaVM* vm) {
+    currentVM.store(vm);
+}
 
-JavaVM* getVM() { return currentVM.load(); }
+JavaVM* getVM() {
+    return currentVM.load();
+}
 
 JNIEnv* getEnv() {
     JavaVM* vm = getVM();
@@ -230,7 +236,11 @@ bool isModifiedUtf8(std::string_view text) {
     size_t n = text.size();
     for (size_t i = 0; i < n;) {
         unsigned char b = s[i];
-        size_t length = b == 0 ? 0 : b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 0;
+        size_t length = b == 0               ? 0
+                        : b < 0x80           ? 1
+                        : (b & 0xE0) == 0xC0 ? 2
+                        : (b & 0xF0) == 0xE0 ? 3
+                                             : 0;
         if (length == 0 || i + length > n) return false;
         for (size_t k = 1; k < length; ++k)
             if (!isContinuation(s[i + k])) return false;

@@ -33,8 +33,7 @@ namespace eng::java {
 
 // A Java argument as the stand-in saw it: null (a null reference), a boolean, an int (also
 // byte, char and short), a long, a float, a double, or a string's text as UTF-8.
-using JavaValue =
-    std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
+using JavaValue = std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string>;
 
 struct JavaCall {
     std::string classPath, method, signature;
@@ -72,6 +71,13 @@ public:
     void clearDeletedRefs();
     // GetStringUTFChars results not yet released.
     size_t liveStringChars() const;
+    // Keeping calls() and deletedRefs() can be turned off for long runs (the desktop program,
+    // which traces calls through its handlers). On by default.
+    void setRecording(bool enabled);
+
+    // For a handler playing a Java method that throws: leaves `exceptionClass` (such as
+    // "java/lang/IllegalStateException") pending on the calling thread, as the call returns.
+    void throwException(std::string exceptionClass, std::string message);
 
     struct Impl;
 
