@@ -1,0 +1,125 @@
+#include "desktop/Options.h"
+
+#include <charconv>
+
+namespace desktop {
+namespace {
+
+// Largest frame side accepted: far beyond any phone, small enough that a frame fits in memory.
+constexpr int kMaxFrameSide = 8192;
+
+template <class T>
+bool parseInteger(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: dokkly [--size WxH] [--headless] [--script FILE] [--trace FILE]\n"
+           "              [--screenshots DIR] [--gallery DIR] [--seed N]\n"
+           "              [--ads off|simulate|fail] [--resources DIR] [--mute]\n"
+           "              [--draw-every N] [--monkey N]\n";
+}
+
+OptionsResult parseOptions(const std::vector<std::string>& args) {
+    OptionsResult result;
+    Options& o = result.options;
+    bool drawEverySet = false;
+    auto fail = [&](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        bool takesValue = name == "--size" || name == "--script" || name == "--trace" ||
+                          name == "--screenshots" || name == "--gallery" || name == "--seed" ||
+                          name == "--ads" || name == "--resources" || name == "--draw-every" ||
+                          name == "--monkey";
+        bool isFlag = name == "--headless" || name == "--mute" || name == "--help" || name == "-h";
+        if (!takesValue && !isFlag) return fail("unknown option '" + args[i] + "'");
+        if (isFlag && inlineValue) return fail("option " + name + " takes no value");
+        std::string value;
+        if (takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return fail("option " + name + " needs a value");
+            }
+            if (value.empty()) return fail("option " + name + " needs a value");
+        }
+
+        if (name == "--size") {
+            size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseInteger(value.substr(0, x), w) ||
+                !parseInteger(value.substr(x + 1), h)) {
+                return fail("option --size: expected WxH in pixels (e.g. 600x800), got '" + value +
+                            "'");
+            }
+            if (w < 1 || h < 1 || w > kMaxFrameSide || h > kMaxFrameSide) {
+                return fail("option --size: each side must be 1 to " +
+                            std::to_string(kMaxFrameSide) + " pixels, got '" + value + "'");
+            }
+            o.width = w;
+            o.height = h;
+        } else if (name == "--headless") {
+            o.headless = true;
+        } else if (name == "--mute") {
+            o.mute = true;
+        } else if (name == "--help" || name == "-h") {
+            o.help = true;
+        } else if (name == "--script") {
+            o.scriptFile = value;
+        } else if (name == "--trace") {
+            o.traceFile = value;
+        } else if (name == "--screenshots") {
+            o.screenshotsDir = value;
+        } else if (name == "--gallery") {
+            o.galleryDir = value;
+        } else if (name == "--resources") {
+            o.resourcesDir = value;
+        } else if (name == "--seed") {
+            int64_t seed = 0;
+            if (!parseInteger(value, seed)) {
+                return fail("option --seed: expected an integer, got '" + value + "'");
+            }
+            o.seed = seed;
+        } else if (name == "--ads") {
+            if (value == "off") {
+                o.ads = AdsMode::Off;
+            } else if (value == "simulate") {
+                o.ads = AdsMode::Simulate;
+            } else if (value == "fail") {
+                o.ads = AdsMode::Fail;
+            } else {
+                return fail("option --ads: expected off, simulate or fail, got '" + value + "'");
+            }
+        } else if (name == "--draw-every") {
+            if (!parseInteger(value, o.drawEvery) || o.drawEvery < 1) {
+                return fail("option --draw-every: expected a whole number of at least 1, got '" +
+                            value + "'");
+            }
+            drawEverySet = true;
+        } else if (name == "--monkey") {
+            if (!parseInteger(value, o.monkeyEvents) || o.monkeyEvents < 0) {
+                return fail("option --monkey: expected a whole number of events, got '" + value +
+                            "'");
+            }
+        }
+    }
+    if (drawEverySet && !o.headless) return fail("option --draw-every needs --headless");
+    return result;
+}
+
+}  // namespace desktop

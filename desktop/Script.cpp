@@ -1,0 +1,244 @@
+#include "desktop/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/Reports.h"
+
+namespace desktop {
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+// Splits a line into tokens; '#' outside quotes ends the line. False (with `error`) for an
+// unterminated quote.
+bool tokenize(std::string_view line, std::vector<Token>& tokens, std::string& error) {
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            Token t{"", true};
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+                t.text += d;
+            }
+            if (!closed) {
+                error = "unterminated quoted text";
+                return false;
+            }
+            tokens.push_back(std::move(t));
+        } else {
+            Token t;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
+                   line[i] != '#') {
+                t.text += line[i++];
+            }
+            tokens.push_back(std::move(t));
+        }
+    }
+    return true;
+}
+
+bool parseNumber(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') text.remove_prefix(1);
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+bool parseInt(std::string_view text, int64_t& out) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool validCaptureName(std::string_view name) {
+    if (name.empty() || name.front() == '.' || name.size() > 200) return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-' || c == '.';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Parses one command; returns an error text, empty on success.
+std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
+    const std::string& word = tokens[0].text;
+    size_t argc = tokens.size() - 1;
+    auto arg = [&](size_t k) -> const std::string& { return tokens[k + 1].text; };
+    auto count = [&](size_t want, const char* what) -> std::string {
+        if (argc == want) return {};
+        return word + " takes " + what + ", got " + std::to_string(argc) + " argument" +
+               (argc == 1 ? "" : "s");
+    };
+    auto coord = [&](size_t k, Coord& out) -> std::string {
+        std::string_view text = arg(k);
+        out.percent = !text.empty() && text.back() == '%';
+        if (out.percent) text.remove_suffix(1);
+        if (!parseNumber(text, out.value)) {
+            return "'" + arg(k) + "' is not a coordinate (points, or a percentage such as 50%)";
+        }
+        return {};
+    };
+    auto seconds = [&](size_t k, double& out) -> std::string {
+        if (!parseNumber(arg(k), out) || out < 0) {
+            return "'" + arg(k) + "' is not a duration in seconds (a number, 0 or more)";
+        }
+        return {};
+    };
+
+    std::string e;
+    if (word == "wait") {
+        cmd.kind = CommandKind::Wait;
+        if (!(e = count(1, "1 argument (seconds)")).empty()) return e;
+        return seconds(0, cmd.seconds);
+    }
+    if (word == "tap" || word == "down" || word == "move" || word == "up") {
+        cmd.kind = word == "tap"    ? CommandKind::Tap
+                   : word == "down" ? CommandKind::Down
+                   : word == "move" ? CommandKind::Move
+                                    : CommandKind::Up;
+        if (!(e = count(2, "2 arguments (X Y)")).empty()) return e;
+        if (!(e = coord(0, cmd.x1)).empty()) return e;
+        return coord(1, cmd.y1);
+    }
+    if (word == "drag") {
+        cmd.kind = CommandKind::Drag;
+        if (argc < 4 || argc > 6) {
+            return "drag takes 4 to 6 arguments (X1 Y1 X2 Y2 [STEPS] [SECONDS]), got " +
+                   std::to_string(argc);
+        }
+        if (!(e = coord(0, cmd.x1)).empty() || !(e = coord(1, cmd.y1)).empty() ||
+            !(e = coord(2, cmd.x2)).empty() || !(e = coord(3, cmd.y2)).empty()) {
+            return e;
+        }
+        cmd.seconds = 0.5;
+        if (argc >= 5) {
+            int64_t steps = 0;
+            if (!parseInt(arg(4), steps) || steps < 1 || steps > 10000) {
+                return "'" + arg(4) + "' is not a number of steps (a whole number, 1 to 10000)";
+            }
+            cmd.steps = static_cast<int>(steps);
+        }
+        if (argc == 6) return seconds(5, cmd.seconds);
+        return {};
+    }
+    if (word == "key") {
+        cmd.kind = CommandKind::Key;
+        if (!(e = count(1, "1 argument (back or menu)")).empty()) return e;
+        if (arg(0) == "back") {
+            cmd.keyCode = 4;
+        } else if (arg(0) == "menu") {
+            cmd.keyCode = 82;
+        } else {
+            return "unknown key '" + arg(0) + "' (back or menu)";
+        }
+        return {};
+    }
+    if (word == "background" || word == "foreground" || word == "context-lost" ||
+        word == "quit") {
+        cmd.kind = word == "background"   ? CommandKind::Background
+                   : word == "foreground" ? CommandKind::Foreground
+                   : word == "quit"       ? CommandKind::Quit
+                                          : CommandKind::ContextLost;
+        return count(0, "no arguments");
+    }
+    if (word == "capture") {
+        cmd.kind = CommandKind::Capture;
+        if (!(e = count(1, "1 argument (a name)")).empty()) return e;
+        if (!validCaptureName(arg(0))) {
+            return "'" + arg(0) +
+                   "' is not a capture name (letters, digits, '_', '-', '.'; not starting with '.')";
+        }
+        cmd.name = arg(0);
+        return {};
+    }
+    if (word == "report") {
+        cmd.kind = CommandKind::Report;
+        if (argc < 1) return "report takes a NAME and its arguments";
+        cmd.name = arg(0);
+        const ReportSpec* spec = findReport(cmd.name);
+        if (!spec) return "unknown report '" + cmd.name + "' (" + reportNames() + ")";
+        if (argc - 1 != spec->args.size()) {
+            return "report " + cmd.name + " takes " + describeReportArgs(*spec) + ", got " +
+                   std::to_string(argc - 1) + " argument" + (argc - 1 == 1 ? "" : "s");
+        }
+        for (size_t k = 0; k < spec->args.size(); ++k) {
+            if (spec->args[k] == 'i') {
+                int64_t v = 0;
+                if (tokens[k + 2].quoted || !parseInt(arg(k + 1), v) || v < INT32_MIN ||
+                    v > INT32_MAX) {
+                    return "report " + cmd.name + ": '" + arg(k + 1) + "' is not a whole number";
+                }
+                cmd.args.emplace_back(static_cast<int32_t>(v));
+            } else {
+                cmd.args.emplace_back(arg(k + 1));
+            }
+        }
+        return {};
+    }
+    return "unknown command '" + word + "'";
+}
+
+}  // namespace
+
+ScriptResult parseScript(std::string_view text, std::string_view fileName) {
+    ScriptResult result;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        ++lineNumber;
+        std::vector<Token> tokens;
+        std::string error;
+        if (!tokenize(line, tokens, error)) {
+            // falls through to the error below
+        } else if (!tokens.empty()) {
+            Command cmd;
+            cmd.line = lineNumber;
+            error = parseCommand(tokens, cmd);
+            if (error.empty()) result.commands.push_back(std::move(cmd));
+        }
+        if (!error.empty()) {
+            result.commands.clear();
+            result.error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + error;
+            return result;
+        }
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return result;
+}
+
+ScriptResult loadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ScriptResult r;
+        r.error = path + ": cannot read the script file";
+        return r;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return parseScript(content.str(), path);
+}
+
+}  // namespace desktop

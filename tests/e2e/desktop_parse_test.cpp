@@ -1,0 +1,272 @@
+// The `dokkly` program's command line, script language and script timing, checked in-process.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "desktop/Json.h"
+#include "desktop/Options.h"
+#include "desktop/Script.h"
+#include "desktop/ScriptPlayer.h"
+
+using namespace desktop;
+
+namespace {
+
+TEST(DesktopOptions, DefaultsWhenNothingIsGiven) {
+    OptionsResult r = parseOptions({});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.width, 600);
+    EXPECT_EQ(r.options.height, 800);
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_EQ(r.options.ads, AdsMode::Off);
+    EXPECT_EQ(r.options.drawEvery, 1);
+    EXPECT_EQ(r.options.monkeyEvents, 0);
+}
+
+TEST(DesktopOptions, EveryOptionIsRead) {
+    OptionsResult r = parseOptions({"--size", "768x1024", "--headless", "--script", "s.dks",
+                                    "--trace=t.jsonl", "--screenshots", "shots", "--gallery", "g",
+                                    "--seed", "-42", "--ads", "simulate", "--resources", "res",
+                                    "--mute", "--draw-every", "5", "--monkey", "300"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    EXPECT_EQ(o.width, 768);
+    EXPECT_EQ(o.height, 1024);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scriptFile, "s.dks");
+    EXPECT_EQ(o.traceFile, "t.jsonl");
+    EXPECT_EQ(o.screenshotsDir, "shots");
+    EXPECT_EQ(o.galleryDir, "g");
+    EXPECT_EQ(o.seed, -42);
+    EXPECT_EQ(o.ads, AdsMode::Simulate);
+    EXPECT_EQ(o.resourcesDir, "res");
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.drawEvery, 5);
+    EXPECT_EQ(o.monkeyEvents, 300);
+}
+
+TEST(DesktopOptions, MalformedOptionsNameTheOptionAndTheFault) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--size", "600"}, "option --size: expected WxH"},
+        {{"--size", "600x"}, "option --size: expected WxH"},
+        {{"--size", "0x800"}, "option --size: each side must be 1 to 8192"},
+        {{"--size", "600x99999"}, "option --size: each side must be 1 to 8192"},
+        {{"--size", "-5x800"}, "option --size: each side must be"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"extra"}, "unknown option 'extra'"},
+        {{"--script"}, "option --script needs a value"},
+        {{"--trace="}, "option --trace needs a value"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--seed", "12x"}, "option --seed: expected an integer, got '12x'"},
+        {{"--ads", "sometimes"}, "option --ads: expected off, simulate or fail"},
+        {{"--headless", "--draw-every", "0"}, "option --draw-every: expected a whole number"},
+        {{"--draw-every", "3"}, "option --draw-every needs --headless"},
+        {{"--monkey", "-1"}, "option --monkey: expected a whole number"},
+    };
+    for (const Case& c : cases) {
+        OptionsResult r = parseOptions(c.args);
+        EXPECT_NE(r.error.find(c.message), std::string::npos)
+            << "args[0]=" << c.args[0] << " error=" << r.error;
+    }
+}
+
+TEST(DesktopScript, EveryCommandParses) {
+    ScriptResult r = parseScript(
+        "# a visit\n"
+        "wait 1.5\n"
+        "tap 50% 25%   # the play button\n"
+        "down 10 20\nmove 11 21\nup 12 22\n"
+        "drag 1 2 3 4\n"
+        "drag 1 2 3 4 5 0.25\n"
+        "key back\nkey menu\n"
+        "background\nforeground\ncontext-lost\n"
+        "report interstitialReady 6 game_start\n"
+        "report showNativeMessageBox \"Hello there\" \"a \\\"b\\\"\"\n"
+        "report rewardUser\n"
+        "capture title-1.png\n"
+        "quit\n",
+        "visit.dks");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 17u);
+    const auto& c = r.commands;
+    EXPECT_EQ(c[0].kind, CommandKind::Wait);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_EQ(c[1].kind, CommandKind::Tap);
+    EXPECT_DOUBLE_EQ(c[1].x1.resolve(600), 300);
+    EXPECT_DOUBLE_EQ(c[1].y1.resolve(800), 200);
+    EXPECT_EQ(c[5].kind, CommandKind::Drag);
+    EXPECT_EQ(c[5].steps, 10);
+    EXPECT_DOUBLE_EQ(c[5].seconds, 0.5);
+    EXPECT_EQ(c[6].steps, 5);
+    EXPECT_DOUBLE_EQ(c[6].seconds, 0.25);
+    EXPECT_EQ(c[7].keyCode, 4);
+    EXPECT_EQ(c[8].keyCode, 82);
+    EXPECT_EQ(c[11].kind, CommandKind::ContextLost);
+    EXPECT_EQ(c[12].name, "interstitialReady");
+    ASSERT_EQ(c[12].args.size(), 2u);
+    EXPECT_EQ(std::get<int32_t>(c[12].args[0]), 6);
+    EXPECT_EQ(std::get<std::string>(c[12].args[1]), "game_start");
+    EXPECT_EQ(std::get<std::string>(c[13].args[0]), "Hello there");
+    EXPECT_EQ(std::get<std::string>(c[13].args[1]), "a \"b\"");
+    EXPECT_TRUE(c[14].args.empty());
+    EXPECT_EQ(c[15].name, "title-1.png");
+    EXPECT_EQ(c[16].kind, CommandKind::Quit);
+}
+
+TEST(DesktopScript, MalformedLinesNameTheLineAndTheFault) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait\n", "s.dks:1: wait takes 1 argument (seconds), got 0 arguments"},
+        {"# comment\n\ntap 1\n", "s.dks:3: tap takes 2 arguments (X Y), got 1 argument"},
+        {"tap 10 abc", "s.dks:1: 'abc' is not a coordinate"},
+        {"tap 10 5%%", "s.dks:1: '5%%' is not a coordinate"},
+        {"wait 1\nwait -1", "s.dks:2: '-1' is not a duration in seconds"},
+        {"wait nan", "s.dks:1: 'nan' is not a duration"},
+        {"drag 1 2 3", "s.dks:1: drag takes 4 to 6 arguments"},
+        {"drag 1 2 3 4 0", "s.dks:1: '0' is not a number of steps"},
+        {"drag 1 2 3 4 2.5", "s.dks:1: '2.5' is not a number of steps"},
+        {"drag 1 2 3 4 5 fast", "s.dks:1: 'fast' is not a duration"},
+        {"key home", "s.dks:1: unknown key 'home' (back or menu)"},
+        {"jump 1 2", "s.dks:1: unknown command 'jump'"},
+        {"quit now", "s.dks:1: quit takes no arguments, got 1 argument"},
+        {"capture", "s.dks:1: capture takes 1 argument (a name), got 0 arguments"},
+        {"capture ../escape", "s.dks:1: '../escape' is not a capture name"},
+        {"capture .hidden", "s.dks:1: '.hidden' is not a capture name"},
+        {"report", "s.dks:1: report takes a NAME"},
+        {"report adClicked 6", "s.dks:1: unknown report 'adClicked'"},
+        {"report interstitialReady 6", "s.dks:1: report interstitialReady takes 2 arguments"},
+        {"report interstitialReady six game_start", "s.dks:1: report interstitialReady: 'six' is not a whole number"},
+        {"report bannerLoaded 99999999999", "s.dks:1: report bannerLoaded: '99999999999' is not"},
+        {"report bannerLoaded \"8\"", "s.dks:1: report bannerLoaded: '8' is not a whole number"},
+        {"report cloudDataReceived \"open", "s.dks:1: unterminated quoted text"},
+    };
+    for (const Case& c : cases) {
+        ScriptResult r = parseScript(c.text, "s.dks");
+        EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "script: " << c.text << "\nerror: " << r.error;
+        EXPECT_TRUE(r.commands.empty());
+    }
+}
+
+TEST(DesktopScript, AMissingFileIsAnError) {
+    ScriptResult r = loadScript("/nonexistent/visit.dks");
+    EXPECT_EQ(r.error, "/nonexistent/visit.dks: cannot read the script file");
+}
+
+// Records each event with the number of frames that ran before it.
+class RecordingSink : public InputSink {
+public:
+    int frame = 0;
+    std::vector<std::string> events;
+
+    void touch(int action, double x, double y) override {
+        static const char* names[] = {"down", "move", "up", "cancel"};
+        add(std::string(names[action]) + " " + desktop::jsonNumber(x) + " " +
+            desktop::jsonNumber(y));
+    }
+    void key(int code) override { add("key " + std::to_string(code)); }
+    void background() override { add("background"); }
+    void foreground() override { add("foreground"); }
+    void contextLost() override { add("context-lost"); }
+    void report(const std::string& name, const std::vector<ReportArg>&) override {
+        add("report " + name);
+    }
+    void capture(const std::string& name) override { add("capture " + name); }
+    void quit() override { add("quit"); }
+
+    void add(const std::string& e) { events.push_back("@" + std::to_string(frame) + " " + e); }
+};
+
+// Plays `script` on a 600 x 800 window to its end; returns the events and the frames run.
+std::pair<std::vector<std::string>, int> play(const char* script) {
+    ScriptResult r = parseScript(script, "t.dks");
+    EXPECT_EQ(r.error, "");
+    ScriptPlayer player(expandCommands(r.commands, 600, 800));
+    RecordingSink sink;
+    while (player.beforeFrame(sink)) ++sink.frame;
+    return {sink.events, sink.frame};
+}
+
+TEST(DesktopScriptTiming, WaitLastsRoundedSixtiethsOfASecond) {
+    const std::pair<const char*, int> cases[] = {
+        {"wait 0", 0}, {"wait 0.008", 0}, {"wait 0.0084", 1}, {"wait 0.5", 30},
+        {"wait 1.25", 75}, {"wait 2\nwait 0.5", 150},
+    };
+    for (auto [script, frames] : cases) EXPECT_EQ(play(script).second, frames) << script;
+}
+
+TEST(DesktopScriptTiming, TapIsDownOneFrameUp) {
+    auto [events, frames] = play("wait 0.1\ntap 50% 10%\ncapture after");
+    EXPECT_EQ(events, (std::vector<std::string>{"@6 down 300 80", "@7 up 300 80",
+                                                "@7 capture after"}));
+    EXPECT_EQ(frames, 7);
+}
+
+TEST(DesktopScriptTiming, DragSpacesItsMovesEvenly) {
+    {
+        // Defaults: 10 moves over 0.5 s = 30 frames, one move every 3 frames.
+        auto [events, frames] = play("drag 0 0 100 50");
+        ASSERT_EQ(events.size(), 12u);
+        EXPECT_EQ(events[0], "@0 down 0 0");
+        EXPECT_EQ(events[1], "@3 move 10 5");
+        EXPECT_EQ(events[5], "@15 move 50 25");
+        EXPECT_EQ(events[10], "@30 move 100 50");
+        EXPECT_EQ(events[11], "@30 up 100 50");
+        EXPECT_EQ(frames, 30);
+    }
+    {
+        // Too short for its steps: still one frame before each move.
+        auto [events, frames] = play("drag 0 0 40 0 4 0");
+        EXPECT_EQ(events, (std::vector<std::string>{"@0 down 0 0", "@1 move 10 0",
+                                                    "@2 move 20 0", "@3 move 30 0",
+                                                    "@4 move 40 0", "@4 up 40 0"}));
+        EXPECT_EQ(frames, 4);
+    }
+    {
+        // 4 moves over 6 frames fall on the rounded quarter points 2, 3, 5, 6.
+        auto [events, frames] = play("drag 0 0 40 0 4 0.1");
+        EXPECT_EQ(events, (std::vector<std::string>{"@0 down 0 0", "@2 move 10 0",
+                                                    "@3 move 20 0", "@5 move 30 0",
+                                                    "@6 move 40 0", "@6 up 40 0"}));
+        EXPECT_EQ(frames, 6);
+    }
+}
+
+TEST(DesktopScriptTiming, QuitStopsThePlayer) {
+    auto [events, frames] = play("wait 0.05\nkey back\nquit\nwait 10\nkey menu");
+    EXPECT_EQ(events, (std::vector<std::string>{"@3 key 4", "@3 quit"}));
+    EXPECT_EQ(frames, 3);
+}
+
+TEST(DesktopJson, StringsAreAlwaysValidJson) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "\"plain\""},
+        {"say \"hi\"\\", "\"say \\\"hi\\\"\\\\\""},
+        {"a\nb\tc\x01", "\"a\\nb\\tc\\u0001\""},
+        {"Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80", "\"Gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80\""},
+        {"bad \xFF end", "\"bad \xEF\xBF\xBD end\""},
+        {"cut \xE2\x82", "\"cut \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {std::string("nul\0x", 5), "\"nul\\u0000x\""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(jsonString(in), out);
+}
+
+TEST(DesktopJson, NumbersAreShortAndStable) {
+    EXPECT_EQ(jsonNumber(1.25, 4), "1.25");
+    EXPECT_EQ(jsonNumber(2.0, 4), "2");
+    EXPECT_EQ(jsonNumber(1.0 / 60.0, 4), "0.0167");
+    EXPECT_EQ(jsonNumber(-0.00001, 4), "0");
+    EXPECT_EQ(jsonNumber(0.0 / 0.0 * 0.0 + 1e308 * 10, 4), "null");
+}
+
+}  // namespace
