@@ -40,6 +40,11 @@ public:
     unsigned playEffect(const std::string& file, bool loop);
     void stopAllEffects();
 
+    // What the device is doing (always false / 0 when muted): tests and the trace.
+    bool isBackgroundMusicPlaying() const;  // playing or paused
+    bool isBackgroundMusicPaused() const;
+    int playingEffectCount() const;
+
     struct Event {
         std::string op;    // "music", "effect", "pause", "resume", "stop", "stop-effects"
         std::string file;  // the name the game asked for (music and effect only)
