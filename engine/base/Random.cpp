@@ -16,6 +16,7 @@ uint64_t next48() {
 }
 
 bool strongSeeded = false;
+bool seedsLocked = false;
 std::mt19937_64& seededStrong() {
     static std::mt19937_64 g;
     return g;
@@ -24,6 +25,7 @@ std::mt19937_64& seededStrong() {
 }  // namespace
 
 void seed48(long seed) {
+    if (seedsLocked) return;
     // As srand48: the seed's low 32 bits become the high bits, the low 16 bits are 0x330E.
     state48 = ((static_cast<uint64_t>(static_cast<uint32_t>(seed)) << 16) | 0x330Eull) & kMask;
 }
@@ -49,8 +51,16 @@ uint32_t strongUniform(uint32_t upperBound) {
 }
 
 void seedStrong(uint64_t seed) {
+    if (seedsLocked) return;
     seededStrong().seed(seed);
     strongSeeded = true;
+}
+
+void lockSeeds(uint64_t seed) {
+    seedsLocked = false;
+    seed48(static_cast<long>(seed));
+    seedStrong(seed);
+    seedsLocked = true;
 }
 
 }  // namespace eng::random

@@ -19,4 +19,8 @@ uint32_t strong32();
 uint32_t strongUniform(uint32_t upperBound);
 void seedStrong(uint64_t seed);
 
+// Seeds both generators with `seed` and ignores every later seed48 and seedStrong call, so a
+// whole run repeats whatever the game seeds at launch (the desktop program's --seed).
+void lockSeeds(uint64_t seed);
+
 }  // namespace eng::random
