@@ -14,13 +14,16 @@ namespace {
 
 TEST(LocalJvmThreads, EightThreadsConvertStringsAtOnceWithoutLosingOrLeakingAny) {
     eng::java::LocalJvm jvm;
+    eng::java::setVM(jvm.vm());
     constexpr int kThreads = 8;
     constexpr int kRounds = 2000;
     std::atomic<int> mismatches{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            JNIEnv* env = jvm.env();
+            // Half the threads attach through the utility (and detach as they end).
+            JNIEnv* env = t % 2 ? eng::java::getEnv() : jvm.env();
+            if (env != jvm.env()) ++mismatches;
             for (int i = 0; i < kRounds; ++i) {
                 std::string text = "game_start \xF0\x9F\x98\x80 " + std::to_string(t * kRounds + i);
                 jstring s = eng::java::newStringUTF(env, text);
