@@ -1,0 +1,537 @@
+// Drawing on SDL2's renderer; see Renderer.h.
+#include "engine/platform/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/res/Texture.h"
+
+namespace eng {
+
+namespace {
+
+Renderer* g_current = nullptr;
+
+// The SDL blend mode that draws `f` exactly (or as the straight-alpha reading of it); false
+// when there is none.
+bool sdlModeFor(BlendFunc f, SDL_BlendMode& out) {
+    using F = BlendFactor;
+    if (f == BlendFunc::normal() || f == BlendFunc{F::One, F::OneMinusSrcAlpha}) {
+        out = SDL_BLENDMODE_BLEND;
+    } else if (f == BlendFunc::additive() || f == BlendFunc{F::One, F::One}) {
+        out = SDL_BLENDMODE_ADD;
+    } else if (f == BlendFunc::replace()) {
+        out = SDL_BLENDMODE_NONE;
+    } else if (f == BlendFunc{F::DstColor, F::Zero} || f == BlendFunc{F::Zero, F::SrcColor}) {
+        out = SDL_BLENDMODE_MOD;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The SDL mode nearest to `f`, for paths that cannot composite on the CPU.
+SDL_BlendMode nearestMode(BlendFunc f) {
+    SDL_BlendMode m;
+    if (sdlModeFor(f, m)) return m;
+    if (f.dst == BlendFactor::One) return SDL_BLENDMODE_ADD;
+    if (f.dst == BlendFactor::Zero && f.src == BlendFactor::One) return SDL_BLENDMODE_NONE;
+    return SDL_BLENDMODE_BLEND;
+}
+
+// True when a source with alpha zero leaves the destination as it is under `mode`.
+bool zeroAlphaIsInvisible(SDL_BlendMode mode) {
+    return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
+}
+
+// The weight a blend factor gives, for channel `c` (0-2 colour, 3 alpha); s and d in 0-1.
+inline float factorValue(BlendFactor f, const float* s, const float* d, int c) {
+    switch (f) {
+        case BlendFactor::Zero: return 0;
+        case BlendFactor::One: return 1;
+        case BlendFactor::SrcAlpha: return s[3];
+        case BlendFactor::OneMinusSrcAlpha: return 1 - s[3];
+        case BlendFactor::DstAlpha: return d[3];
+        case BlendFactor::OneMinusDstAlpha: return 1 - d[3];
+        case BlendFactor::SrcColor: return s[c];
+        case BlendFactor::OneMinusSrcColor: return 1 - s[c];
+        case BlendFactor::DstColor: return d[c];
+        case BlendFactor::OneMinusDstColor: return 1 - d[c];
+    }
+    return 0;
+}
+
+SDL_FRect toSdl(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether the box (x0, y0)-(x1, y1) covers any pixel centre of `vis`... loosely: any overlap.
+inline bool overlaps(const Rect& vis, float x0, float y0, float x1, float y1) {
+    return x1 > vis.minX() && x0 < vis.maxX() && y1 > vis.minY() && y0 < vis.maxY() &&
+           vis.size.width > 0 && vis.size.height > 0;
+}
+
+}  // namespace
+
+bool BlendFunc::factorFromGl(int v, BlendFactor& out) {
+    switch (v) {
+        case 0: out = BlendFactor::Zero; return true;
+        case 1: out = BlendFactor::One; return true;
+        case 0x300: out = BlendFactor::SrcColor; return true;
+        case 0x301: out = BlendFactor::OneMinusSrcColor; return true;
+        case 0x302: out = BlendFactor::SrcAlpha; return true;
+        case 0x303: out = BlendFactor::OneMinusSrcAlpha; return true;
+        case 0x304: out = BlendFactor::DstAlpha; return true;
+        case 0x305: out = BlendFactor::OneMinusDstAlpha; return true;
+        case 0x306: out = BlendFactor::DstColor; return true;
+        case 0x307: out = BlendFactor::OneMinusDstColor; return true;
+        default: return false;
+    }
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
+    : sdl_(renderer), width_(width), height_(height) {
+    targets_.push_back({nullptr, width, height, {}});
+    if (g_current && g_current != this) log("renderer: a second renderer replaces the first");
+    g_current = this;
+}
+
+Renderer::~Renderer() {
+    Texture::releaseAllGpu();
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    if (g_current == this) g_current = nullptr;
+}
+
+Renderer* Renderer::current() { return g_current; }
+
+float Renderer::contentScaleFactor() const { return Texture::contentScaleFactor(); }
+
+Size Renderer::targetSize() const { return {float(top().width), float(top().height)}; }
+
+void Renderer::applyTarget() {
+    SDL_Texture* t = top().texture ? top().texture->sdlTexture(sdl_) : windowTexture_;
+    SDL_SetRenderTarget(sdl_, t);
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    const auto& clips = top().clips;
+    if (clips.empty()) {
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        return;
+    }
+    const Rect& c = clips.back();
+    int x0 = int(std::lround(c.minX())), y0 = int(std::lround(c.minY()));
+    int x1 = int(std::lround(c.maxX())), y1 = int(std::lround(c.maxY()));
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(sdl_, &r);
+}
+
+Rect Renderer::visibleRect() const {
+    Rect full{0, 0, float(top().width), float(top().height)};
+    if (top().clips.empty()) return full;
+    const Rect& c = top().clips.back();
+    // The clip as SDL applies it: rounded to whole pixels.
+    Rect rounded{std::round(c.minX()), std::round(c.minY()),
+                 std::round(c.maxX()) - std::round(c.minX()),
+                 std::round(c.maxY()) - std::round(c.minY())};
+    return intersect(full, rounded);
+}
+
+void Renderer::beginFrame(Color4B color) {
+    targets_.resize(1);
+    targets_[0].clips.clear();
+    applyTarget();
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(sdl_);
+    stats_ = {};
+}
+
+bool Renderer::setBlend(SDL_Texture* texture, Texture* owner, int modeValue, Color4B tint) {
+    SDL_BlendMode mode = SDL_BlendMode(modeValue);
+    Texture::GpuState& st = owner->gpuState();
+    if (st.r != tint.r || st.g != tint.g || st.b != tint.b) {
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        st.r = tint.r;
+        st.g = tint.g;
+        st.b = tint.b;
+    }
+    if (st.a != tint.a) {
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        st.a = tint.a;
+    }
+    if (st.blendMode != int(mode)) {
+        if (SDL_SetTextureBlendMode(texture, mode) != 0) return false;
+        st.blendMode = int(mode);
+    }
+    return true;
+}
+
+void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
+                           const AffineTransform& m, Color4B tint, BlendFunc blend, bool flipX,
+                           bool flipY) {
+    float w = sizePoints.width, h = sizePoints.height;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    bool sdlCan = sdlModeFor(blend, mode);
+    if (!texture || texture->empty() || !(w > 0) || !(h > 0) || !(src.size.width > 0) ||
+        !(src.size.height > 0) || (tint.a == 0 && sdlCan && zeroAlphaIsInvisible(mode)) ||
+        blend == BlendFunc{BlendFactor::Zero, BlendFactor::One}) {
+        ++stats_.culled;
+        return;
+    }
+    const float H = float(top().height);
+    // The picture's axes in SDL pixels per node point: u runs right along its rows, v down its
+    // columns; its top-left corner is node (0, h).
+    float ux = m.a, uy = -m.b;
+    float vx = -m.c, vy = m.d;
+    float ox = m.c * h + m.tx, oy = H - (m.d * h + m.ty);
+    if (flipX) {
+        ox += ux * w;
+        oy += uy * w;
+        ux = -ux;
+        uy = -uy;
+    }
+    if (flipY) {
+        ox += vx * h;
+        oy += vy * h;
+        vx = -vx;
+        vy = -vy;
+    }
+    float Ux = ux * w, Uy = uy * w, Vx = vx * h, Vy = vy * h;
+    float x0 = std::min({ox, ox + Ux, ox + Vx, ox + Ux + Vx});
+    float x1 = std::max({ox, ox + Ux, ox + Vx, ox + Ux + Vx});
+    float y0 = std::min({oy, oy + Uy, oy + Vy, oy + Uy + Vy});
+    float y1 = std::max({oy, oy + Uy, oy + Vy, oy + Uy + Vy});
+    Rect vis = visibleRect();
+    if (!overlaps(vis, x0, y0, x1, y1) || !std::isfinite(x0 + x1 + y0 + y1)) {
+        ++stats_.culled;
+        return;
+    }
+    SDL_Texture* tex = texture->sdlTexture(sdl_);
+    if (!tex) {
+        ++stats_.culled;
+        return;
+    }
+    if (top().texture) top().texture->markDrawnInto();
+
+    if (!sdlCan) {
+        // Picture pixel (px, py) to SDL pixels.
+        float sx = w / src.size.width, sy = h / src.size.height;
+        AffineTransform a{ux * sx, uy * sx, vx * sy, vy * sy, 0, 0};
+        a.tx = ox - (a.a * src.origin.x + a.c * src.origin.y);
+        a.ty = oy - (a.b * src.origin.x + a.d * src.origin.y);
+        cpuBlendQuad(texture, src, a, tint, blend);
+        return;
+    }
+    setBlend(tex, texture, mode, tint);
+    SDL_Rect srcRect{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
+                     int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+
+    if (uy == 0 && vx == 0) {
+        // Axis-aligned.
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (ux > 0 && vy > 0) {
+            SDL_RenderCopyF(sdl_, tex, &srcRect, &dst);
+            ++stats_.copies;
+        } else {
+            int flip = (ux < 0 ? SDL_FLIP_HORIZONTAL : 0) | (vy < 0 ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+            ++stats_.copiesEx;
+        }
+        return;
+    }
+    float lu = std::sqrt(Ux * Ux + Uy * Uy), lv = std::sqrt(Vx * Vx + Vy * Vy);
+    float dot = Ux * Vx + Uy * Vy;
+    if (std::fabs(dot) <= 1e-4f * lu * lv && lu > 0 && lv > 0) {
+        // A rotation of the (possibly mirrored, scaled) picture about its centre.
+        float det = Ux * Vy - Uy * Vx;
+        bool mirrored = det < 0;
+        double angle = mirrored ? std::atan2(-Uy, -Ux) : std::atan2(Uy, Ux);
+        float cx = ox + (Ux + Vx) * 0.5f, cy = oy + (Uy + Vy) * 0.5f;
+        SDL_FRect dst{cx - lu * 0.5f, cy - lv * 0.5f, lu, lv};
+        SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, double(radiansToDegrees(float(angle))), nullptr,
+                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        ++stats_.copiesEx;
+        return;
+    }
+    // Skewed: only triangles can draw it.
+    float tw = float(texture->pixelWidth()), th = float(texture->pixelHeight());
+    float s0 = src.minX() / tw, s1 = src.maxX() / tw;
+    float t0 = src.minY() / th, t1 = src.maxY() / th;
+    SDL_Color c{tint.r, tint.g, tint.b, tint.a};
+    // The geometry path takes its tint from the vertices.
+    setBlend(tex, texture, mode, {255, 255, 255, 255});
+    SDL_Vertex v[4] = {
+        {{ox, oy}, c, {s0, t0}},
+        {{ox + Ux, oy + Uy}, c, {s1, t0}},
+        {{ox + Vx, oy + Vy}, c, {s0, t1}},
+        {{ox + Ux + Vx, oy + Uy + Vy}, c, {s1, t1}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(sdl_, tex, v, 4, kIndices, 6);
+    ++stats_.geometry;
+}
+
+void Renderer::fillRect(Size size, const AffineTransform& m, Color4B color, BlendFunc blend) {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    bool sdlCan = sdlModeFor(blend, mode);
+    if (!(size.width > 0) || !(size.height > 0) ||
+        (color.a == 0 && sdlCan && zeroAlphaIsInvisible(mode))) {
+        ++stats_.culled;
+        return;
+    }
+    const float H = float(top().height);
+    float w = size.width, h = size.height;
+    float ux = m.a * w, uy = -m.b * w, vx = -m.c * h, vy = m.d * h;
+    float ox = m.c * h + m.tx, oy = H - (m.d * h + m.ty);
+    float x0 = std::min({ox, ox + ux, ox + vx, ox + ux + vx});
+    float x1 = std::max({ox, ox + ux, ox + vx, ox + ux + vx});
+    float y0 = std::min({oy, oy + uy, oy + vy, oy + uy + vy});
+    float y1 = std::max({oy, oy + uy, oy + vy, oy + uy + vy});
+    Rect vis = visibleRect();
+    if (!overlaps(vis, x0, y0, x1, y1) || !std::isfinite(x0 + x1 + y0 + y1)) {
+        ++stats_.culled;
+        return;
+    }
+    if (top().texture) top().texture->markDrawnInto();
+    ++stats_.fills;
+    if (!sdlCan) {
+        AffineTransform a{ux / w, uy / w, vx / h, vy / h, ox, oy};
+        cpuBlendQuad(nullptr, Rect{0, 0, w, h}, a, color, blend);
+        return;
+    }
+    if (uy == 0 && vx == 0) {
+        SDL_SetRenderDrawBlendMode(sdl_, mode);
+        SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRectF(sdl_, &r);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, mode);
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    SDL_Vertex v[4] = {
+        {{ox, oy}, c, {0, 0}},
+        {{ox + ux, oy + uy}, c, {0, 0}},
+        {{ox + vx, oy + vy}, c, {0, 0}},
+        {{ox + ux + vx, oy + uy + vy}, c, {0, 0}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(sdl_, nullptr, v, 4, kIndices, 6);
+}
+
+void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count,
+                             BlendFunc blend) {
+    if (!vertices || count < 3) return;
+    count -= count % 3;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (!sdlModeFor(blend, mode)) {
+        logOnce("renderer-triangles-blend",
+                "renderer: triangles cannot use blend (%d, %d); drawing the nearest SDL mode",
+                int(blend.src), int(blend.dst));
+        mode = nearestMode(blend);
+    }
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        tex = texture->sdlTexture(sdl_);
+        if (!tex) {
+            ++stats_.culled;
+            return;
+        }
+    }
+    const float H = float(top().height);
+    scratchVertices_.resize(size_t(count));
+    float x0 = vertices[0].position.x, x1 = x0;
+    float y0 = H - vertices[0].position.y, y1 = y0;
+    bool anyVisible = false;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& in = vertices[i];
+        SDL_Vertex& out = scratchVertices_[size_t(i)];
+        out.position = {in.position.x, H - in.position.y};
+        out.color = {in.color.r, in.color.g, in.color.b, in.color.a};
+        out.tex_coord = {in.texCoord.x, in.texCoord.y};
+        x0 = std::min(x0, out.position.x);
+        x1 = std::max(x1, out.position.x);
+        y0 = std::min(y0, out.position.y);
+        y1 = std::max(y1, out.position.y);
+        anyVisible = anyVisible || in.color.a != 0 || !zeroAlphaIsInvisible(mode);
+    }
+    if (!anyVisible || !overlaps(visibleRect(), x0, y0, x1, y1)) {
+        ++stats_.culled;
+        return;
+    }
+    if (top().texture) top().texture->markDrawnInto();
+    if (tex) {
+        setBlend(tex, texture, mode, {255, 255, 255, 255});
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, mode);
+    }
+    SDL_RenderGeometry(sdl_, tex, scratchVertices_.data(), count, nullptr, 0);
+    ++stats_.geometry;
+}
+
+void Renderer::pushRenderTarget(Texture* target) {
+    if (!target || !target->isRenderTarget() || !target->sdlTexture(sdl_)) {
+        log("renderer: refused a render target that is not one");
+        targets_.push_back(top());
+        return;
+    }
+    targets_.push_back({target, target->pixelWidth(), target->pixelHeight(), {}});
+    applyTarget();
+}
+
+void Renderer::popRenderTarget() {
+    if (targets_.size() <= 1) {
+        log("renderer: popRenderTarget without a matching push");
+        return;
+    }
+    targets_.pop_back();
+    applyTarget();
+}
+
+void Renderer::clear(Color4B color) {
+    if (top().texture) top().texture->markDrawnInto();
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    if (top().clips.empty()) {
+        SDL_RenderClear(sdl_);
+        return;
+    }
+    Rect vis = visibleRect();
+    if (vis.size.width <= 0 || vis.size.height <= 0) return;
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_FRect r = toSdl(vis);
+    SDL_RenderFillRectF(sdl_, &r);
+}
+
+void Renderer::pushClip(const Rect& rect) {
+    const float H = float(top().height);
+    Rect sdlRect{rect.minX(), H - rect.maxY(), std::max(0.0f, rect.size.width),
+                 std::max(0.0f, rect.size.height)};
+    auto& clips = top().clips;
+    Rect combined = clips.empty() ? sdlRect : intersect(clips.back(), sdlRect);
+    clips.push_back(combined);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    auto& clips = top().clips;
+    if (clips.empty()) {
+        log("renderer: popClip without a matching push");
+        return;
+    }
+    clips.pop_back();
+    applyClip();
+}
+
+bool Renderer::readPixels(Image& out) { return readPixels(0, 0, top().width, top().height, out); }
+
+bool Renderer::readPixels(int x, int y, int w, int h, Image& out) {
+    out = {};
+    if (w <= 0 || h <= 0) return false;
+    Image img(w, h);
+    SDL_Rect r{x, y, w, h};
+    if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+        log("renderer: cannot read pixels: %s", SDL_GetError());
+        return false;
+    }
+    out = std::move(img);
+    return true;
+}
+
+void Renderer::clearSdlTexture(SDL_Texture* texture) {
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, texture);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderTarget(sdl_, previous);
+    applyClip();
+}
+
+bool Renderer::readSdlTexture(SDL_Texture* texture, int w, int h, Image& out) {
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+    SDL_SetRenderTarget(sdl_, texture);
+    Image img(w, h);
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
+                                   w * 4) == 0;
+    SDL_SetRenderTarget(sdl_, previous);
+    applyClip();
+    if (!ok) {
+        log("renderer: cannot read a render target: %s", SDL_GetError());
+        return false;
+    }
+    out = std::move(img);
+    return true;
+}
+
+void Renderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTransform& toSdl,
+                            Color4B tint, BlendFunc blend) {
+    const Image* pixels = texture ? texture->cpuPixels() : nullptr;
+    if (texture && !pixels) return;
+    ++stats_.cpuBlends;
+    Rect box = intersect(toSdl.apply(src), visibleRect());
+    int x0 = int(std::floor(box.minX())), y0 = int(std::floor(box.minY()));
+    int x1 = int(std::ceil(box.maxX())), y1 = int(std::ceil(box.maxY()));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, top().width);
+    y1 = std::min(y1, top().height);
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    Image dst;
+    if (!readPixels(x0, y0, w, h, dst)) return;
+
+    AffineTransform inv = toSdl.inverted();
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
+    const float ta = tint.a / 255.0f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Vec2 p = inv.apply(Vec2{float(x0 + x) + 0.5f, float(y0 + y) + 0.5f});
+            if (p.x < src.minX() || p.x >= src.maxX() || p.y < src.minY() || p.y >= src.maxY()) {
+                continue;
+            }
+            float s[4] = {tr, tg, tb, ta};
+            if (pixels) {
+                int px = std::clamp(int(std::floor(p.x)), 0, pixels->width - 1);
+                int py = std::clamp(int(std::floor(p.y)), 0, pixels->height - 1);
+                Color4B t = pixels->at(px, py);
+                s[0] *= t.r / 255.0f;
+                s[1] *= t.g / 255.0f;
+                s[2] *= t.b / 255.0f;
+                s[3] *= t.a / 255.0f;
+            }
+            uint8_t* dp = &dst.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            float d[4] = {dp[0] / 255.0f, dp[1] / 255.0f, dp[2] / 255.0f, dp[3] / 255.0f};
+            for (int c = 0; c < 4; ++c) {
+                float v = s[c] * factorValue(blend.src, s, d, c) +
+                          d[c] * factorValue(blend.dst, s, d, c);
+                dp[c] = uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            }
+        }
+    }
+    if (!scratch_ || scratchW_ < w || scratchH_ < h) {
+        if (scratch_) SDL_DestroyTexture(scratch_);
+        scratchW_ = std::max(w, scratchW_);
+        scratchH_ = std::max(h, scratchH_);
+        scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     scratchW_, scratchH_);
+        if (!scratch_) {
+            log("renderer: cannot create the blend scratch texture: %s", SDL_GetError());
+            scratchW_ = scratchH_ = 0;
+            return;
+        }
+        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Rect part{0, 0, w, h};
+    SDL_UpdateTexture(scratch_, &part, dst.rgba.data(), w * 4);
+    SDL_Rect at{x0, y0, w, h};
+    SDL_RenderCopy(sdl_, scratch_, &part, &at);
+}
+
+}  // namespace eng

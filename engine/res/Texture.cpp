@@ -1,0 +1,260 @@
+// Textures on SDL; see Texture.h.
+#include "engine/res/Texture.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Renderer.h"
+
+namespace eng {
+
+namespace {
+
+// Larger targets are refused: no phone screen or picture of the game comes near.
+constexpr int kMaxTextureSide = 8192;
+
+float g_contentScale = 1.0f;
+
+// Every live texture, so a renderer that goes away can take their SDL objects with it.
+std::unordered_set<Texture*>& registry() {
+    static std::unordered_set<Texture*> all;
+    return all;
+}
+
+// A static ARGB8888 texture (the software surface's own format: the fastest blits) holding
+// `image`.
+SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& image) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!t) {
+        log("texture: cannot create %dx%d: %s", image.width, image.height, SDL_GetError());
+        return nullptr;
+    }
+    std::vector<uint8_t> argb(image.rgba.size());
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                      image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+    return t;
+}
+
+}  // namespace
+
+Texture::Texture() { registry().insert(this); }
+
+Texture::~Texture() {
+    registry().erase(this);
+    releaseGpu();
+}
+
+void Texture::releaseAllGpu() {
+    for (Texture* t : registry()) t->releaseGpu();
+}
+
+Ref<Texture> Texture::createEmpty() { return makeObject<Texture>(); }
+
+Ref<Texture> Texture::createFromFile(const std::string& path, std::string* error) {
+    Ref<Texture> t = makeObject<Texture>();
+    t->path_ = path;
+    Image img = loadImageFile(path, error);
+    if (img.empty()) return t;
+    t->kind_ = Kind::File;
+    t->width_ = img.width;
+    t->height_ = img.height;
+    t->pending_ = std::move(img);
+    if (Renderer* r = Renderer::current()) t->sdlTexture(r->sdlRenderer());
+    return t;
+}
+
+Ref<Texture> Texture::createFromImage(const Image& image, Units units) {
+    Ref<Texture> t = makeObject<Texture>();
+    t->units_ = units;
+    if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+        return t;
+    }
+    t->kind_ = Kind::Pixels;
+    t->width_ = image.width;
+    t->height_ = image.height;
+    t->pending_ = image;
+    if (Renderer* r = Renderer::current()) t->sdlTexture(r->sdlRenderer());
+    return t;
+}
+
+Ref<Texture> Texture::createRenderTarget(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0 || widthPixels > kMaxTextureSide ||
+        heightPixels > kMaxTextureSide) {
+        log("texture: refused render target of %dx%d pixels", widthPixels, heightPixels);
+        return {};
+    }
+    Ref<Texture> t = makeObject<Texture>();
+    t->kind_ = Kind::Target;
+    t->units_ = Units::Pixels;
+    t->width_ = widthPixels;
+    t->height_ = heightPixels;
+    if (Renderer* r = Renderer::current()) t->sdlTexture(r->sdlRenderer());
+    return t;
+}
+
+float Texture::pixelsPerPoint() const {
+    return units_ == Units::Design ? g_contentScale : 1.0f;
+}
+
+Size Texture::sizeInPoints() const {
+    float f = pixelsPerPoint();
+    return {float(width_) / f, float(height_) / f};
+}
+
+void Texture::setContentScaleFactor(float factor) {
+    if (!(factor > 0) || !std::isfinite(factor)) {
+        log("texture: refused content scale factor %g", double(factor));
+        return;
+    }
+    g_contentScale = factor;
+}
+
+float Texture::contentScaleFactor() { return g_contentScale; }
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
+    if (empty() || !renderer) return nullptr;
+    if (gpu_ && gpuOwner_ == renderer) return gpu_;
+    releaseGpu();
+    if (!makeGpu(renderer)) return nullptr;
+    return gpu_;
+}
+
+bool Texture::makeGpu(SDL_Renderer* renderer) {
+    gpuState_ = {};
+    switch (kind_) {
+        case Kind::Empty:
+            return false;
+        case Kind::File:
+            if (pending_.empty()) {
+                std::string why;
+                pending_ = loadImageFile(path_, &why);
+                if (pending_.width != width_ || pending_.height != height_) {
+                    logOnce("texture-reload:" + path_, "texture: cannot reload %s: %s",
+                            path_.c_str(), pending_.empty() ? why.c_str() : "size changed");
+                    pending_ = {};
+                    return false;
+                }
+            }
+            gpu_ = uploadImage(renderer, pending_);
+            // The SDL texture holds the pixels now; the file can give them again.
+            pending_ = {};
+            break;
+        case Kind::Pixels:
+            gpu_ = uploadImage(renderer, pending_);
+            break;
+        case Kind::Target: {
+            gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (!gpu_) {
+                log("texture: cannot create render target %dx%d: %s", width_, height_,
+                    SDL_GetError());
+                return false;
+            }
+            if (Renderer* r = Renderer::current(); r && r->sdlRenderer() == renderer) {
+                r->clearSdlTexture(gpu_);
+            }
+            break;
+        }
+    }
+    if (!gpu_) return false;
+    gpuOwner_ = renderer;
+    return true;
+}
+
+void Texture::releaseGpu() {
+    if (gpu_) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    gpuOwner_ = nullptr;
+    gpuState_ = {};
+    ++generation_;
+}
+
+bool Texture::readPixels(Image& out) {
+    out = {};
+    if (empty()) return false;
+    switch (kind_) {
+        case Kind::Empty:
+            return false;
+        case Kind::Pixels:
+            out = pending_;
+            return true;
+        case Kind::File:
+            if (!pending_.empty()) {
+                out = pending_;
+                return true;
+            }
+            out = loadImageFile(path_);
+            return out.width == width_ && out.height == height_;
+        case Kind::Target: {
+            Renderer* r = Renderer::current();
+            if (!r) return false;
+            SDL_Texture* t = sdlTexture(r->sdlRenderer());
+            return t && r->readSdlTexture(t, width_, height_, out);
+        }
+    }
+    return false;
+}
+
+bool Texture::writePixels(const Image& image) {
+    if (image.width != width_ || image.height != height_ ||
+        image.rgba.size() != size_t(width_) * size_t(height_) * 4 || empty()) {
+        log("texture: refused %dx%d pixels for a %dx%d texture", image.width, image.height,
+            width_, height_);
+        return false;
+    }
+    if (kind_ == Kind::Pixels) {
+        pending_ = image;
+    }
+    if (kind_ != Kind::Pixels && kind_ != Kind::Target) {
+        log("texture: %s cannot be written", path_.c_str());
+        return false;
+    }
+    Renderer* r = Renderer::current();
+    SDL_Texture* t = r ? sdlTexture(r->sdlRenderer()) : nullptr;
+    if (!t) return kind_ == Kind::Pixels;
+    std::vector<uint8_t> argb(image.rgba.size());
+    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width_ * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), width_ * 4);
+    ++generation_;
+    return true;
+}
+
+bool Texture::reload() {
+    if (kind_ != Kind::File && !(kind_ == Kind::Empty && !path_.empty())) return true;
+    releaseGpu();
+    std::string why;
+    Image img = loadImageFile(path_, &why);
+    if (img.empty()) {
+        logOnce("texture-reload:" + path_, "texture: cannot reload %s: %s", path_.c_str(),
+                why.c_str());
+        kind_ = Kind::Empty;
+        width_ = height_ = 0;
+        pending_ = {};
+        return false;
+    }
+    kind_ = Kind::File;
+    width_ = img.width;
+    height_ = img.height;
+    pending_ = std::move(img);
+    if (Renderer* r = Renderer::current()) sdlTexture(r->sdlRenderer());
+    return true;
+}
+
+const Image* Texture::cpuPixels() {
+    if (empty()) return nullptr;
+    if (kind_ == Kind::Pixels) return &pending_;
+    if (kind_ == Kind::File && !pending_.empty()) return &pending_;
+    if (cpuGeneration_ != generation_ || cpuCopy_.empty()) {
+        if (!readPixels(cpuCopy_)) return nullptr;
+        cpuGeneration_ = generation_;
+    }
+    return &cpuCopy_;
+}
+
+}  // namespace eng
