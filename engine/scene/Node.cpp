@@ -240,14 +240,30 @@ size_t Node::getNumberOfRunningActions() const {
 }
 
 void Node::scheduleUpdate() {
-    Scheduler::shared().scheduleUpdate(this, [this](float dt) { update(dt); }, !running_);
+    Scheduler::shared().scheduleUpdate(
+        this,
+        [this](float dt) {
+            // The update may remove this node from the tree: keep it alive until it returns.
+            Ref<Node> keep(this);
+            update(dt);
+        },
+        !running_);
 }
 
 void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key,
                     int repeat, float delay) {
-    Scheduler::shared().schedule(this, key, std::move(callback), interval, repeat, delay, !running_);
+    if (!callback) {
+        log("Node: schedule \"%s\" without a callback ignored", key.c_str());
+        return;
+    }
+    // A callback may remove this node from the tree: keep it alive until the callback returns.
+    auto guarded = [this, callback = std::move(callback)](float dt) {
+        Ref<Node> keep(this);
+        callback(dt);
+    };
+    Scheduler::shared().schedule(this, key, std::move(guarded), interval, repeat, delay, !running_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {

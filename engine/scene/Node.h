@@ -111,6 +111,10 @@ public:
     int getZOrder() const { return zOrder_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Order of arrival among all nodes ever added to a parent (higher: later).
+    uint64_t getArrival() const { return arrival_; }
+    // Puts the children into drawing order now (z, then arrival), as the next draw would.
+    void sortAllChildren() { sortChildrenIfNeeded(); }
 
     // --- lifecycle --------------------------------------------------------------------------
     bool isRunning() const { return running_; }

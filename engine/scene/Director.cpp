@@ -1,0 +1,159 @@
+#include "engine/scene/Director.h"
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/java/EngineThreadQueue.h"
+#include "engine/scene/Scheduler.h"
+
+// Drawing comes with the platform layer; until it is in the tree, frames step without drawing.
+#if __has_include("engine/platform/Backend.h")
+#include "engine/platform/Backend.h"
+#include "engine/platform/Renderer.h"
+#define ENG_DIRECTOR_DRAWS 1
+#else
+#define ENG_DIRECTOR_DRAWS 0
+#endif
+
+namespace eng {
+
+Director& Director::shared() {
+    static Director* director = new Director();
+    return *director;
+}
+
+void Director::setBackend(Backend* backend) {
+    backend_ = backend;
+#if ENG_DIRECTOR_DRAWS
+    if (backend_) setFrameSize(backend_->frameSize());
+#endif
+}
+
+Renderer* Director::getRenderer() const {
+#if ENG_DIRECTOR_DRAWS
+    return backend_ ? &backend_->renderer() : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+void Director::setFrameSize(Size pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0) {
+        log("Director: frame size %.0f x %.0f refused", pixels.width, pixels.height);
+        return;
+    }
+    frameSize_ = pixels;
+    hasView_ = true;
+}
+
+void Director::setContentScaleFactor(float factor) {
+    if (!(factor > 0)) {
+        log("Director: content scale factor %g refused", factor);
+        return;
+    }
+    contentScale_ = factor;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0)) {
+        log("Director: frame interval %g refused", seconds);
+        return;
+    }
+    animationInterval_ = seconds;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (running_ || next_) log("Director: runWithScene with a scene already running; replacing it");
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director: replaceScene with no scene ignored");
+        return;
+    }
+    if (scene == running_.get()) {
+        log("Director: replaceScene with the running scene ignored");
+        return;
+    }
+    next_ = scene;
+}
+
+void Director::switchScene() {
+    Ref<Scene> incoming = std::move(next_);
+    Ref<Scene> outgoing = std::move(running_);
+    running_ = incoming;
+    ++sceneEpoch_;
+    if (outgoing && !incoming->isTransition()) {
+        outgoing->onExit();
+        outgoing->cleanup();
+    }
+    if (!incoming->isRunning()) {
+        previous_ = outgoing;
+        incoming->onEnter();
+        previous_ = nullptr;
+        if (sceneStarted_) sceneStarted_(incoming->name(), incoming.get());
+    }
+    // The incoming scene may have been replaced again from inside its own onEnter.
+    if (running_ == incoming && !incoming->isTransition()) incoming->onEnterTransitionDidFinish();
+    // `outgoing` goes here: a plain scene that nobody else holds is destroyed now.
+}
+
+bool Director::inputBlocked() const { return paused_ || !running_ || running_->isTransition(); }
+
+void Director::pause() {
+    if (paused_) return;
+    input_.cancelAllTouches(running_.get(), sceneEpoch_);
+    paused_ = true;
+}
+
+void Director::resume() { paused_ = false; }
+
+void Director::end() { ended_ = true; }
+
+void Director::drawFrame(double dt, bool draw) {
+    if (!(dt >= 0)) {
+        log("Director: frame with dt %g stepped as 0", dt);
+        dt = 0;
+    }
+    EngineThreadQueue::shared().drain();
+    if (next_) switchScene();
+    input_.dispatch(running_.get(), sceneEpoch_, inputBlocked());
+    if (!paused_) {
+        ActionManager::shared().update(static_cast<float>(dt));
+        Scheduler::shared().update(static_cast<float>(dt));
+    }
+    gameTime_ += dt;
+    ++frames_;
+#if ENG_DIRECTOR_DRAWS
+    if (draw && backend_) {
+        backend_->beginFrame();
+        if (running_) running_->visit(backend_->renderer(), AffineTransform::identity());
+        backend_->present();
+    }
+#else
+    (void)draw;
+#endif
+}
+
+void Director::stepFrames(int count, double dt) {
+    for (int i = 0; i < count; ++i) drawFrame(dt);
+}
+
+void Director::reset() {
+    if (Ref<Scene> old = std::move(running_)) {
+        old->onExit();
+        old->cleanup();
+    }
+    next_ = nullptr;
+    previous_ = nullptr;
+    ++sceneEpoch_;
+    ActionManager::shared().reset();
+    Scheduler::shared().reset();
+    input_.reset();
+    paused_ = false;
+    ended_ = false;
+    gameTime_ = 0;
+    frames_ = 0;
+}
+
+}  // namespace eng

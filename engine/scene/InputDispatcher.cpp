@@ -1,0 +1,315 @@
+#include "engine/scene/InputDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+namespace {
+
+const char* phaseName(TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Began: return "down";
+        case TouchPhase::Moved: return "move";
+        case TouchPhase::Ended: return "up";
+        case TouchPhase::Cancelled: return "cancel";
+    }
+    return "?";
+}
+
+// Visits `node`'s subtree in drawing order: negative z children, the node, the other children.
+template <class Fn>
+void forEachInDrawOrder(Node* node, Fn& fn) {
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) forEachInDrawOrder(children[i].get(), fn);
+    fn(node);
+    for (; i < children.size(); ++i) forEachInDrawOrder(children[i].get(), fn);
+}
+
+// The running scene's layers that pass `wanted`, the one drawn on top first.
+template <class Pred>
+std::vector<Ref<Layer>> layersTopFirst(Scene* scene, Pred wanted) {
+    std::vector<Ref<Layer>> layers;
+    auto collect = [&](Node* node) {
+        if (auto* layer = dynamic_cast<Layer*>(node); layer && wanted(*layer)) layers.emplace_back(layer);
+    };
+    forEachInDrawOrder(scene, collect);
+    std::reverse(layers.begin(), layers.end());
+    return layers;
+}
+
+}  // namespace
+
+InputDispatcher::Handler* InputDispatcher::findHandler(const TouchHandler* handler) {
+    for (auto& h : handlers_) {
+        if (!h.removed && h.handler == handler) return &h;
+    }
+    return nullptr;
+}
+
+void InputDispatcher::addTargetedHandler(TouchHandler* handler, Node* owner, int priority, bool swallows) {
+    if (!handler || !owner) {
+        log("Input: a touch handler needs a handler and an owner node; ignored");
+        return;
+    }
+    if (Handler* h = findHandler(handler)) {
+        h->owner = owner;
+        h->priority = priority;
+        h->swallows = swallows;
+        return;
+    }
+    handlers_.push_back({handler, owner, priority, swallows});
+}
+
+void InputDispatcher::removeTargetedHandler(TouchHandler* handler) {
+    if (Handler* h = findHandler(handler)) h->removed = true;
+    for (auto& [id, state] : touches_) {
+        auto& claims = state.claimedBy;
+        claims.erase(std::remove(claims.begin(), claims.end(), handler), claims.end());
+    }
+    if (dispatching_ == 0) compactHandlers();
+}
+
+bool InputDispatcher::hasTargetedHandler(const TouchHandler* handler) const {
+    return const_cast<InputDispatcher*>(this)->findHandler(handler) != nullptr;
+}
+
+void InputDispatcher::cancelOtherClaims(Touch* touch, TouchHandler* keeper) {
+    if (!touch) return;
+    auto it = touches_.find(touch->getId());
+    if (it == touches_.end() || it->second.touch.get() != touch) return;
+    Ref<Touch> keep(touch);
+    std::vector<TouchHandler*> others;
+    auto& claims = it->second.claimedBy;
+    for (TouchHandler* h : claims) {
+        if (h != keeper) others.push_back(h);
+    }
+    claims.erase(std::remove_if(claims.begin(), claims.end(), [&](TouchHandler* h) { return h != keeper; }),
+                 claims.end());
+    ++dispatching_;
+    for (TouchHandler* handler : others) {
+        Handler* h = findHandler(handler);
+        if (!h) continue;
+        Ref<Node> owner(h->owner);
+        handler->touchCancelled(touch);
+    }
+    --dispatching_;
+    if (dispatching_ == 0) compactHandlers();
+}
+
+void InputDispatcher::compactHandlers() {
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.removed; }),
+                    handlers_.end());
+}
+
+void InputDispatcher::queueTouch(TouchPhase phase, int id, Vec2 location) {
+    queue_.push_back({false, phase, id, location, Key::Back});
+}
+
+void InputDispatcher::queueKey(Key key) { queue_.push_back({true, TouchPhase::Began, 0, {}, key}); }
+
+void InputDispatcher::dispatch(Scene* running, uint64_t sceneEpoch, bool blocked) {
+    // Events queued by the handlers themselves wait for the next frame.
+    std::vector<Event> events;
+    events.swap(queue_);
+    Ref<Scene> keep(running);
+    ++dispatching_;
+    size_t i = 0;
+    while (i < events.size()) {
+        if (events[i].isKey) {
+            if (!blocked && running) dispatchKey(events[i].key, running);
+            ++i;
+            continue;
+        }
+        // Consecutive events of one phase for different fingers form one set.
+        std::vector<const Event*> group{&events[i]};
+        size_t j = i + 1;
+        for (; j < events.size() && !events[j].isKey && events[j].phase == events[i].phase; ++j) {
+            bool sameFinger = std::any_of(group.begin(), group.end(),
+                                          [&](const Event* e) { return e->id == events[j].id; });
+            if (sameFinger) break;
+            group.push_back(&events[j]);
+        }
+        dispatchTouches(events[i].phase, group, running, sceneEpoch, blocked);
+        i = j;
+    }
+    --dispatching_;
+    if (dispatching_ == 0) compactHandlers();
+}
+
+bool InputDispatcher::runHandlers(TouchPhase phase, TouchState& state, Scene* running) {
+    Touch* touch = state.touch.get();
+    if (phase != TouchPhase::Began) {
+        // Copy: a handler may remove itself or others.
+        std::vector<TouchHandler*> claims = state.claimedBy;
+        for (TouchHandler* handler : claims) {
+            Handler* h = findHandler(handler);
+            if (!h) continue;
+            Ref<Node> keep(h->owner);
+            switch (phase) {
+                case TouchPhase::Moved: handler->touchMoved(touch); break;
+                case TouchPhase::Ended: handler->touchEnded(touch); break;
+                case TouchPhase::Cancelled: handler->touchCancelled(touch); break;
+                case TouchPhase::Began: break;
+            }
+        }
+        return !state.swallowed;
+    }
+
+    struct Candidate {
+        TouchHandler* handler;
+        Node* owner;
+        int priority;
+        int drawIndex;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& h : handlers_) {
+        if (!h.removed && h.owner->isRunning()) candidates.push_back({h.handler, h.owner, h.priority, -1});
+    }
+    if (candidates.size() > 1 && running) {
+        std::unordered_map<const Node*, int> drawIndex;
+        for (const auto& c : candidates) drawIndex.emplace(c.owner, -1);
+        int counter = 0;
+        auto number = [&](Node* node) {
+            auto it = drawIndex.find(node);
+            if (it != drawIndex.end()) it->second = counter;
+            ++counter;
+        };
+        forEachInDrawOrder(running, number);
+        for (auto& c : candidates) c.drawIndex = drawIndex[c.owner];
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            if (a.priority != b.priority) return a.priority < b.priority;
+            return a.drawIndex > b.drawIndex;
+        });
+    }
+    for (const auto& c : candidates) {
+        // An earlier handler may have removed this one.
+        Handler* h = findHandler(c.handler);
+        if (!h || !h->owner->isRunning()) continue;
+        Ref<Node> keep(h->owner);
+        bool swallows = h->swallows;
+        if (!c.handler->touchBegan(touch)) continue;
+        state.claimedBy.push_back(c.handler);
+        if (swallows) {
+            state.swallowed = true;
+            break;
+        }
+    }
+    return !state.swallowed;
+}
+
+void InputDispatcher::deliverToLayers(TouchPhase phase, const TouchSet& touches, Scene* running) {
+    if (touches.empty() || !running) return;
+    auto layers = layersTopFirst(running, [](const Layer& l) { return l.isTouchEnabled(); });
+    for (auto& layer : layers) {
+        // Checked again right before the call: an earlier layer may have switched this one off.
+        if (!layer->isTouchEnabled() || !layer->isRunning()) continue;
+        switch (phase) {
+            case TouchPhase::Began: layer->touchesBegan(touches); break;
+            case TouchPhase::Moved: layer->touchesMoved(touches); break;
+            case TouchPhase::Ended: layer->touchesEnded(touches); break;
+            case TouchPhase::Cancelled: layer->touchesCancelled(touches); break;
+        }
+    }
+}
+
+void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const Event*>& events,
+                                      Scene* running, uint64_t sceneEpoch, bool blocked) {
+    // Holds the touches of the set alive while the layers look at them, also those that end.
+    std::vector<Ref<Touch>> held;
+    TouchSet forLayers;
+    for (const Event* e : events) {
+        if (phase == TouchPhase::Began) {
+            if (auto old = touches_.find(e->id); old != touches_.end()) {
+                log("Input: finger %d went down again without coming up; the old touch is cancelled", e->id);
+                TouchState& state = old->second;
+                held.push_back(state.touch);
+                if (!state.ignored && !blocked) {
+                    runHandlers(TouchPhase::Cancelled, state, running);
+                    if (!state.swallowed && state.sceneEpoch == sceneEpoch) {
+                        deliverToLayers(TouchPhase::Cancelled, TouchSet{state.touch.get()}, running);
+                    }
+                }
+                touches_.erase(e->id);
+            }
+            TouchState state;
+            state.touch = Ref<Touch>(new Touch(e->id, e->location));
+            state.sceneEpoch = sceneEpoch;
+            state.ignored = blocked || !running;
+            auto [it, inserted] = touches_.emplace(e->id, std::move(state));
+            TouchState& now = it->second;
+            if (now.ignored) continue;
+            held.push_back(now.touch);
+            if (runHandlers(phase, now, running) && !now.ignored) forLayers.push_back(now.touch.get());
+            continue;
+        }
+
+        auto it = touches_.find(e->id);
+        if (it == touches_.end()) {
+            log("Input: %s for finger %d, which is not down; ignored", phaseName(phase), e->id);
+            continue;
+        }
+        TouchState& state = it->second;
+        bool last = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+        held.push_back(state.touch);
+        state.touch->moveTo(e->location);
+        if (!state.ignored && blocked) {
+            // A transition or a pause began during this touch: its claimers let go of it and
+            // nobody sees the rest of it.
+            runHandlers(TouchPhase::Cancelled, state, running);
+            state.ignored = true;
+        }
+        if (!state.ignored) {
+            bool toLayers = runHandlers(phase, state, running);
+            // The handlers may have ended the touch's life through cancelAllTouches; re-find.
+            it = touches_.find(e->id);
+            if (toLayers && it != touches_.end() && !it->second.ignored && it->second.sceneEpoch == sceneEpoch) {
+                forLayers.push_back(it->second.touch.get());
+            }
+        }
+        if (last && it != touches_.end()) touches_.erase(it);
+    }
+    if (!blocked) deliverToLayers(phase, forLayers, running);
+}
+
+void InputDispatcher::dispatchKey(Key key, Scene* running) {
+    auto layers = layersTopFirst(running, [](const Layer& l) { return l.isKeypadEnabled(); });
+    for (auto& layer : layers) {
+        if (!layer->isKeypadEnabled() || !layer->isRunning()) continue;
+        if (key == Key::Back) {
+            layer->keyBackClicked();
+        } else {
+            layer->keyMenuClicked();
+        }
+    }
+}
+
+void InputDispatcher::cancelAllTouches(Scene* running, uint64_t sceneEpoch) {
+    Ref<Scene> keep(running);
+    std::vector<Ref<Touch>> held;
+    TouchSet forLayers;
+    ++dispatching_;
+    for (auto& [id, state] : touches_) {
+        if (state.ignored) continue;
+        state.ignored = true;
+        held.push_back(state.touch);
+        runHandlers(TouchPhase::Cancelled, state, running);
+        if (!state.swallowed && state.sceneEpoch == sceneEpoch) forLayers.push_back(state.touch.get());
+    }
+    if (running && !running->isTransition()) deliverToLayers(TouchPhase::Cancelled, forLayers, running);
+    --dispatching_;
+    if (dispatching_ == 0) compactHandlers();
+}
+
+void InputDispatcher::reset() {
+    queue_.clear();
+    handlers_.clear();
+    touches_.clear();
+}
+
+}  // namespace eng

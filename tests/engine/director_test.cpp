@@ -1,0 +1,332 @@
+// Director: scene switching and its timing, pause and resume, the frame's order of work, the
+// view settings and reset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
+#include "engine/java/EngineThreadQueue.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// A screen that writes its lifecycle into the journal and counts its own destruction.
+class ProbeLayer : public Layer {
+public:
+    static Ref<ProbeLayer> create(std::string name) {
+        Ref<ProbeLayer> layer = makeObject<ProbeLayer>();
+        layer->name_ = std::move(name);
+        return layer;
+    }
+    ~ProbeLayer() override { journal.push_back(name_ + " destroyed"); }
+    void onEnter() override {
+        Layer::onEnter();
+        journal.push_back(name_ + " enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        journal.push_back(name_ + " finish");
+    }
+    void onExit() override {
+        journal.push_back(name_ + " exit");
+        Layer::onExit();
+    }
+    void cleanup() override {
+        journal.push_back(name_ + " cleanup");
+        Layer::cleanup();
+    }
+    std::string name_;
+};
+
+Ref<Scene> sceneWith(const std::string& name) {
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(ProbeLayer::create(name));
+    return scene;
+}
+
+// An action that counts its steps; steps only while its node is running.
+class CountSteps : public Action {
+public:
+    explicit CountSteps(int* counter) : counter_(counter) {}
+    void step(float) override { ++*counter_; }
+    bool isDone() const override { return false; }
+    Ref<Action> clone() const override { return Ref<Action>(new CountSteps(counter_)); }
+    int* counter_;
+};
+
+// A stand-in transition: enters the incoming scene with itself, keeps the outgoing one running,
+// and hands over when told to.
+class FakeTransition : public Scene {
+public:
+    static Ref<FakeTransition> create(Scene* incoming) {
+        Ref<FakeTransition> t = makeObject<FakeTransition>();
+        t->incoming_ = incoming;
+        return t;
+    }
+    bool isTransition() const override { return true; }
+    std::string name() const override { return incoming_->name(); }
+    void onEnter() override {
+        Scene::onEnter();
+        outgoing_ = Director::shared().getPreviousScene();
+        incoming_->onEnter();
+    }
+    void finish() {
+        outgoing_->onExit();
+        outgoing_->cleanup();
+        outgoing_ = nullptr;
+        Director::shared().replaceScene(incoming_);
+    }
+    Ref<Scene> incoming_;
+    Ref<Scene> outgoing_;
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::shared().reset();
+        Director::shared().setSceneStartedHook({});
+        EngineThreadQueue::shared().clear();
+        journal.clear();
+    }
+    void TearDown() override {
+        Director::shared().reset();
+        Director::shared().setSceneStartedHook({});
+        setLogSink({});
+    }
+    Director& director = Director::shared();
+};
+
+TEST_F(DirectorTest, RunWithSceneStartsTheFirstSceneAtTheNextFrame) {
+    Ref<Scene> first = sceneWith("A");
+    director.runWithScene(first);
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    EXPECT_TRUE(journal.empty());
+    director.stepFrames(1);
+    EXPECT_EQ(director.getRunningScene(), first.get());
+    EXPECT_EQ(journal, (std::vector<std::string>{"A enter", "A finish"}));
+}
+
+TEST_F(DirectorTest, ReplacedSceneOutlivesTheCallAndIsCleanedUpAndDestroyedAtTheNextFrame) {
+    director.runWithScene(sceneWith("A"));
+    director.stepFrames(1);
+    Scene* a = director.getRunningScene();
+    // Replace from inside one of A's own callbacks, as a button or an action would.
+    bool stillRunningAfterReplace = false;
+    a->getChildren()[0]->scheduleOnce(
+        [&](float) {
+            director.replaceScene(sceneWith("B"));
+            stillRunningAfterReplace = director.getRunningScene() == a && a->isRunning();
+        },
+        0, "go");
+    journal.clear();
+    director.stepFrames(1);
+    EXPECT_TRUE(stillRunningAfterReplace);
+    EXPECT_EQ(director.getRunningScene(), a);
+    EXPECT_TRUE(journal.empty());
+    director.stepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A exit", "A cleanup", "B enter", "B finish", "A destroyed"}));
+    EXPECT_EQ(director.getRunningScene()->name(), "ProbeLayer");
+}
+
+TEST_F(DirectorTest, OfSeveralReplacementsBeforeAFrameTheLastWinsAndTheOthersNeverStart) {
+    director.runWithScene(sceneWith("A"));
+    director.stepFrames(1);
+    journal.clear();
+    director.replaceScene(sceneWith("B"));
+    director.replaceScene(sceneWith("C"));
+    director.stepFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B destroyed", "A exit", "A cleanup", "C enter", "C finish",
+                                                 "A destroyed"}));
+}
+
+TEST_F(DirectorTest, RefusesNoSceneAndTheRunningSceneWithALogLine) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    director.runWithScene(sceneWith("A"));
+    director.stepFrames(1);
+    journal.clear();
+    director.replaceScene(nullptr);
+    director.replaceScene(director.getRunningScene());
+    director.stepFrames(1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(lines.size(), 2u);
+}
+
+TEST_F(DirectorTest, ActionsAndCallbacksOfANewSceneStartWhenItStartsRunning) {
+    int steps = 0, calls = 0;
+    Ref<Scene> scene = sceneWith("A");
+    Node* layer = scene->getChildren()[0];
+    layer->runAction(Ref<Action>(new CountSteps(&steps)));
+    layer->schedule([&](float) { ++calls; }, 0, "tick");
+    // Built but not running: nothing moves yet.
+    director.stepFrames(3);
+    EXPECT_EQ(steps + calls, 0);
+    director.runWithScene(scene);
+    director.stepFrames(3);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(DirectorTest, TransitionKeepsTheOutgoingSceneRunningAndHandsOverWithoutASecondEnter) {
+    std::vector<std::string> started;
+    director.setSceneStartedHook([&](const std::string& name, Scene*) { started.push_back(name); });
+    Ref<Scene> a = Scene::create();
+    a->addChild(ProbeLayer::create("A"));
+    director.runWithScene(a);
+    director.stepFrames(1);
+    int outgoingSteps = 0;
+    a->getChildren()[0]->runAction(Ref<Action>(new CountSteps(&outgoingSteps)));
+
+    Ref<Scene> b = sceneWith("B");
+    Ref<FakeTransition> transition = FakeTransition::create(b);
+    director.replaceScene(transition);
+    journal.clear();
+    director.stepFrames(2);
+    EXPECT_EQ(director.getRunningScene(), transition.get());
+    EXPECT_EQ(transition->outgoing_.get(), a.get());
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_GE(outgoingSteps, 2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B enter"}));
+
+    transition->finish();
+    director.stepFrames(1);
+    EXPECT_EQ(director.getRunningScene(), b.get());
+    EXPECT_EQ(journal, (std::vector<std::string>{"B enter", "A exit", "A cleanup", "B finish"}));
+    EXPECT_EQ(started, (std::vector<std::string>{"ProbeLayer", "ProbeLayer"}));
+    EXPECT_FALSE(transition->isRunning());
+}
+
+TEST_F(DirectorTest, SceneStartedHookNamesTheScreen) {
+    std::vector<std::string> started;
+    director.setSceneStartedHook([&](const std::string& name, Scene*) { started.push_back(name); });
+    Ref<Scene> named = Scene::create();
+    named->setName("StatusScene");
+    director.runWithScene(Scene::create());
+    director.stepFrames(1);
+    director.replaceScene(named);
+    director.stepFrames(1);
+    director.replaceScene(sceneWith("X"));
+    director.stepFrames(1);
+    EXPECT_EQ(started, (std::vector<std::string>{"Scene", "StatusScene", "ProbeLayer"}));
+}
+
+TEST_F(DirectorTest, PauseStopsActionsAndCallbacksButNotTheQueueOrGameTime) {
+    int steps = 0, calls = 0, queued = 0;
+    director.runWithScene(sceneWith("A"));
+    director.stepFrames(1);
+    Node* layer = director.getRunningScene()->getChildren()[0];
+    layer->runAction(Ref<Action>(new CountSteps(&steps)));
+    layer->schedule([&](float) { ++calls; }, 0, "tick");
+    director.pause();
+    EngineThreadQueue::shared().post([&] { ++queued; });
+    director.stepFrames(10);
+    EXPECT_EQ(steps + calls, 0);
+    EXPECT_EQ(queued, 1);
+    EXPECT_NEAR(director.getGameTime(), 11.0 / 60.0, 1e-9);
+    // Resume arrives through the queue, as the platform's resume does.
+    EngineThreadQueue::shared().post([&] { director.resume(); });
+    director.stepFrames(2);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(DirectorTest, EngineThreadQueueIsDrainedBeforeInputAndUpdate) {
+    std::vector<std::string> order;
+    class Probe : public Layer {
+    public:
+        std::vector<std::string>* order = nullptr;
+        void touchesBegan(const TouchSet&) override { order->push_back("touch"); }
+    };
+    Ref<Probe> probe = makeObject<Probe>();
+    probe->order = &order;
+    probe->setTouchEnabled(true);
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(probe);
+    director.runWithScene(scene);
+    director.stepFrames(1);
+    probe->schedule([&](float) { order.push_back("update"); }, 0, "tick");
+    director.queueTouch(TouchPhase::Began, 0, {10, 10});
+    EngineThreadQueue::shared().post([&] { order.push_back("queued"); });
+    director.stepFrames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"queued", "touch", "update"}));
+}
+
+TEST_F(DirectorTest, EndRaisesTheFlagTheHostReads) {
+    EXPECT_FALSE(director.hasEnded());
+    director.end();
+    EXPECT_TRUE(director.hasEnded());
+    director.reset();
+    EXPECT_FALSE(director.hasEnded());
+}
+
+TEST_F(DirectorTest, ViewSettingsRefuseValuesThatAreNotPositive) {
+    setLogToStderr(false);
+    int lines = 0;
+    setLogSink([&](const std::string&) { ++lines; });
+    director.setFrameSize({600, 800});
+    director.setContentScaleFactor(1024.0f / 800.0f);
+    director.setAnimationInterval(1.0 / 60.0);
+    director.setFrameSize({0, 800});
+    director.setFrameSize({600, -1});
+    director.setContentScaleFactor(0);
+    director.setAnimationInterval(-1);
+    setLogToStderr(true);
+    EXPECT_EQ(lines, 4);
+    EXPECT_TRUE(director.hasView());
+    EXPECT_EQ(director.getWinSize(), (Size{600, 800}));
+    EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 1.28f);
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(Layer::create()->getContentSize(), (Size{600, 800}));
+    EXPECT_EQ(director.windowPointFromTopLeftPixels({10, 0}), (Vec2{10, 800}));
+    director.setFrameSize({768, 1024});
+}
+
+TEST_F(DirectorTest, ResetDropsScenesCallbacksAndActions) {
+    int calls = 0;
+    director.runWithScene(sceneWith("A"));
+    director.stepFrames(1);
+    director.getRunningScene()->getChildren()[0]->schedule([&](float) { ++calls; }, 0, "tick");
+    director.replaceScene(sceneWith("B"));
+    journal.clear();
+    director.reset();
+    EXPECT_EQ(director.getRunningScene(), nullptr);
+    EXPECT_EQ(director.getNextScene(), nullptr);
+    EXPECT_EQ(Scheduler::shared().size(), 0u);
+    EXPECT_EQ(director.getGameTime(), 0);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A exit", "A cleanup", "A destroyed", "B destroyed"}));
+    director.stepFrames(1);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(DirectorTest, NotificationObserversHearPostsUntilRemoved) {
+    auto& center = NotificationCenter::shared();
+    center.reset();
+    int a = 0, b = 0;
+    int ownerA = 0, ownerB = 0;
+    center.addObserver(&ownerA, "event_come_to_foreground", [&](Object*) {
+        ++a;
+        // Removing another observer during the post keeps it from being called.
+        center.removeAllObservers(&ownerB);
+    });
+    center.addObserver(&ownerB, "event_come_to_foreground", [&](Object*) { ++b; });
+    center.post("event_come_to_foreground");
+    center.post("other");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    center.removeObserver(&ownerA, "event_come_to_foreground");
+    center.post("event_come_to_foreground");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(center.observerCount("event_come_to_foreground"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Menu and ImageButton: the picture each state shows, opacity and colour passing from a menu to
+// its buttons' pictures, the button's size, and the factories' failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ImageButton.h"
+#include "engine/ui/Menu.h"
+
+using namespace eng;
+
+namespace {
+
+Ref<Node> picture(float w, float h) {
+    Ref<Node> n = Node::create();
+    n->setContentSize({w, h});
+    return n;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override { Director::shared().reset(); }
+    void TearDown() override {
+        Director::shared().reset();
+        setLogSink({});
+        setLogToStderr(true);
+    }
+};
+
+TEST_F(MenuTest, ButtonShowsThePictureOfItsState) {
+    Ref<ImageButton> b = ImageButton::createWithNodes(picture(80, 40), picture(80, 40), picture(80, 40));
+    Node* normal = b->getNormalImage();
+    Node* pressed = b->getPressedImage();
+    Node* disabled = b->getDisabledImage();
+    auto shown = [&] {
+        std::string s;
+        for (Node* n : {normal, pressed, disabled}) s += n->isVisible() ? "1" : "0";
+        return s;
+    };
+    EXPECT_EQ(shown(), "100");
+    b->selected();
+    EXPECT_EQ(shown(), "010");
+    b->unselected();
+    EXPECT_EQ(shown(), "100");
+    b->setEnabled(false);
+    EXPECT_EQ(shown(), "001");
+    b->selected();
+    EXPECT_EQ(shown(), "001");
+    b->setEnabled(true);
+    EXPECT_EQ(shown(), "010");
+}
+
+TEST_F(MenuTest, MissingPressedOrDisabledPictureFallsBackToTheNormalOne) {
+    Ref<ImageButton> b = ImageButton::createWithNodes(picture(80, 40), {}, {});
+    b->selected();
+    EXPECT_EQ(b->getShownImage(), b->getNormalImage());
+    b->setEnabled(false);
+    EXPECT_EQ(b->getShownImage(), b->getNormalImage());
+    EXPECT_TRUE(b->getNormalImage()->isVisible());
+}
+
+TEST_F(MenuTest, OneNodeMayStandForBothStates) {
+    Ref<Node> sprite = picture(64, 64);
+    Ref<ImageButton> b = ImageButton::createWithNodes(sprite, sprite);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->getChildrenCount(), 1u);
+    b->selected();
+    EXPECT_TRUE(sprite->isVisible());
+    EXPECT_EQ(b->getContentSize(), (Size{64, 64}));
+}
+
+TEST_F(MenuTest, ButtonIsTheSizeOfItsNormalPictureAndHitsInItsOwnSpace) {
+    Ref<ImageButton> b = ImageButton::createWithNodes(picture(100, 50), picture(10, 10));
+    b->setPosition({300, 300});
+    b->setScale(2);
+    EXPECT_EQ(b->getContentSize(), (Size{100, 50}));
+    // Centred at (300, 300), twice its size: x 200-400, y 250-350.
+    EXPECT_TRUE(b->containsWindowPoint({201, 251}));
+    EXPECT_TRUE(b->containsWindowPoint({399, 349}));
+    EXPECT_FALSE(b->containsWindowPoint({300, 360}));
+    b->setRotation(90);
+    // Turned: x 250-350, y 200-400.
+    EXPECT_TRUE(b->containsWindowPoint({300, 390}));
+    EXPECT_FALSE(b->containsWindowPoint({380, 300}));
+}
+
+TEST_F(MenuTest, MenuPassesOpacityAndColourToItsButtonsPictures) {
+    Ref<ImageButton> a = ImageButton::createWithNodes(picture(10, 10), picture(10, 10));
+    Ref<ImageButton> b = ImageButton::createWithNodes(picture(10, 10), {});
+    Ref<Menu> menu = Menu::create({a.get(), b.get()});
+    menu->setOpacity(77);
+    menu->setColor({10, 20, 30});
+    for (ImageButton* button : {a.get(), b.get()}) {
+        EXPECT_EQ(button->getOpacity(), 77);
+        EXPECT_EQ(button->getNormalImage()->getOpacity(), 77);
+        EXPECT_EQ(button->getNormalImage()->getColor(), (Color3B{10, 20, 30}));
+    }
+    EXPECT_EQ(a->getPressedImage()->getOpacity(), 77);
+    // An ordinary node keeps its opacity to itself.
+    Ref<Node> plain = Node::create();
+    Ref<Node> child = Node::create();
+    plain->addChild(child);
+    plain->setOpacity(10);
+    EXPECT_EQ(child->getOpacity(), 255);
+}
+
+TEST_F(MenuTest, MenuSitsAtTheOriginWithTheWindowsSize) {
+    Ref<Menu> menu = Menu::create();
+    EXPECT_EQ(menu->getPosition(), (Vec2{0, 0}));
+    EXPECT_EQ(menu->getContentSize(), Director::shared().getWinSize());
+    EXPECT_FALSE(menu->isAnchorCounting());
+}
+
+TEST_F(MenuTest, MenuIsATouchHandlerOnlyWhileRunning) {
+    Ref<Menu> menu = Menu::create();
+    auto& input = Director::shared().getInputDispatcher();
+    EXPECT_FALSE(input.hasTargetedHandler(menu.get()));
+    Director::shared().runWithScene(Scene::create());
+    Director::shared().stepFrames(1);
+    Director::shared().getRunningScene()->addChild(menu);
+    EXPECT_TRUE(input.hasTargetedHandler(menu.get()));
+    menu->removeFromParent();
+    EXPECT_FALSE(input.hasTargetedHandler(menu.get()));
+}
+
+TEST_F(MenuTest, BadButtonsAndItemsAreRefusedWithALogLine) {
+    std::vector<std::string> lines;
+    setLogToStderr(false);
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_FALSE(ImageButton::createWithNodes({}, picture(1, 1)));
+    Ref<Node> parent = Node::create();
+    Ref<Node> taken = picture(1, 1);
+    parent->addChild(taken);
+    EXPECT_FALSE(ImageButton::createWithNodes(taken, {}));
+    Ref<Menu> menu = Menu::create({nullptr});
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->getChildrenCount(), 0u);
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST_F(MenuTest, ActivatingADisabledButtonDoesNothing) {
+    int calls = 0;
+    Ref<ImageButton> b = ImageButton::createWithNodes(picture(1, 1), {}, {}, [&](ImageButton*) { ++calls; });
+    b->activate();
+    b->setEnabled(false);
+    b->activate();
+    b->setEnabled(true);
+    b->setCallback({});
+    b->activate();
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
