@@ -3,16 +3,9 @@
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/java/EngineThreadQueue.h"
-#include "engine/scene/Scheduler.h"
-
-// Drawing comes with the platform layer; until it is in the tree, frames step without drawing.
-#if __has_include("engine/platform/Backend.h")
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
-#define ENG_DIRECTOR_DRAWS 1
-#else
-#define ENG_DIRECTOR_DRAWS 0
-#endif
+#include "engine/scene/Scheduler.h"
 
 namespace eng {
 
@@ -23,18 +16,10 @@ Director& Director::shared() {
 
 void Director::setBackend(Backend* backend) {
     backend_ = backend;
-#if ENG_DIRECTOR_DRAWS
     if (backend_) setFrameSize(backend_->frameSize());
-#endif
 }
 
-Renderer* Director::getRenderer() const {
-#if ENG_DIRECTOR_DRAWS
-    return backend_ ? &backend_->renderer() : nullptr;
-#else
-    return nullptr;
-#endif
-}
+Renderer* Director::getRenderer() const { return backend_ ? &backend_->renderer() : nullptr; }
 
 void Director::setFrameSize(Size pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) {
@@ -124,15 +109,11 @@ void Director::drawFrame(double dt, bool draw) {
     }
     gameTime_ += dt;
     ++frames_;
-#if ENG_DIRECTOR_DRAWS
     if (draw && backend_) {
         backend_->beginFrame();
         if (running_) running_->visit(backend_->renderer(), AffineTransform::identity());
         backend_->present();
     }
-#else
-    (void)draw;
-#endif
 }
 
 void Director::stepFrames(int count, double dt) {

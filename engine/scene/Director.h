@@ -53,7 +53,8 @@ public:
 
     // --- view -------------------------------------------------------------------------------
     // The backend that the director draws through and presents to; not owned, may be null
-    // (frames then step without drawing). Setting one also takes its frame size.
+    // (frames then step without drawing). Setting one also takes its frame size. Whoever
+    // destroys the backend sets null here first.
     void setBackend(Backend* backend);
     Backend* getBackend() const { return backend_; }
     // The renderer the director draws with (the backend's); null without a backend.

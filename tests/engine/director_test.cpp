@@ -7,6 +7,9 @@
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/Renderer.h"
+#include "engine/res/Image.h"
 #include "engine/java/EngineThreadQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -327,6 +330,60 @@ TEST_F(DirectorTest, NotificationObserversHearPostsUntilRemoved) {
     center.post("event_come_to_foreground");
     EXPECT_EQ(a, 1);
     EXPECT_EQ(center.observerCount("event_come_to_foreground"), 0u);
+}
+
+// A node that fills its content rectangle with its colour.
+class Fill : public Node {
+public:
+    static Ref<Fill> create(Color3B color, Size size, Vec2 at) {
+        Ref<Fill> f = makeObject<Fill>();
+        f->setColor(color);
+        f->setContentSize(size);
+        f->setAnchorCounts(false);
+        f->setPosition(at);
+        return f;
+    }
+    void draw(Renderer& renderer, const AffineTransform& toWorld) override {
+        renderer.fillRect(getContentSize(), toWorld, Color4B(getColor(), getOpacity()));
+    }
+};
+
+TEST_F(DirectorTest, FrameDrawsTheRunningSceneInZOrderThroughTheBackend) {
+    std::unique_ptr<Backend> backend = Backend::createOffscreen(40, 30);
+    ASSERT_TRUE(backend);
+    director.setBackend(backend.get());
+    EXPECT_EQ(director.getWinSize(), (Size{40, 30}));
+    EXPECT_EQ(director.getRenderer(), &backend->renderer());
+
+    // The parent (green) covers x 0-20; a red child at z -1 draws under it, a blue child at
+    // z 1 over it; both children cover x 10-30.
+    Ref<Scene> scene = Scene::create();
+    Ref<Fill> parent = Fill::create({0, 255, 0}, {20, 30}, {0, 0});
+    parent->addChild(Fill::create({0, 0, 255}, {20, 15}, {10, 0}), 1);
+    parent->addChild(Fill::create({255, 0, 0}, {20, 15}, {10, 15}), -1);
+    scene->addChild(parent);
+    director.runWithScene(scene);
+    director.stepFrames(1);
+
+    Image frame;
+    ASSERT_TRUE(backend->readFrame(frame));
+    EXPECT_EQ(frame.atPoint(5, 5), (Color4B{0, 255, 0, 255}));
+    EXPECT_EQ(frame.atPoint(15, 5), (Color4B{0, 0, 255, 255}));   // above the parent
+    EXPECT_EQ(frame.atPoint(15, 25), (Color4B{0, 255, 0, 255}));  // the parent hides it
+    EXPECT_EQ(frame.atPoint(25, 25), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(frame.atPoint(35, 5), (Color4B{0, 0, 0, 255}));
+
+    // A frame that is not drawn leaves the last picture alone.
+    parent->setVisible(false);
+    director.drawFrame(1.0 / 60.0, false);
+    ASSERT_TRUE(backend->readFrame(frame));
+    EXPECT_EQ(frame.atPoint(5, 5), (Color4B{0, 255, 0, 255}));
+    director.stepFrames(1);
+    ASSERT_TRUE(backend->readFrame(frame));
+    EXPECT_EQ(frame.atPoint(5, 5), (Color4B{0, 0, 0, 255}));
+
+    director.setBackend(nullptr);
+    director.setFrameSize({768, 1024});
 }
 
 }  // namespace
