@@ -12,149 +12,190 @@ ActionManager& ActionManager::shared() {
     return *manager;
 }
 
-void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
-    if (!action || !target) return;
+ActionManager::Element* ActionManager::find(const Node* target) {
+    auto it = elements_.find(target);
+    return it == elements_.end() ? nullptr : &it->second;
+}
+
+const ActionManager::Element* ActionManager::find(const Node* target) const {
+    auto it = elements_.find(target);
+    return it == elements_.end() ? nullptr : &it->second;
+}
+
+Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
+    if (!action || !target) {
+        log("ActionManager: addAction needs an action and a target");
+        return nullptr;
+    }
     auto [it, inserted] = elements_.try_emplace(target);
     Element& element = it->second;
-    if (inserted) {
-        element.paused = paused;
-        element.generation = nextGeneration_++;
-        order_.push_back(target);
-    }
     if (std::any_of(element.actions.begin(), element.actions.end(),
                     [&](const Ref<Action>& a) { return a.get() == action.get(); })) {
         log("ActionManager: the action is already running on this node");
-        return;
+        return nullptr;
+    }
+    if (action->getTarget()) {
+        // Running elsewhere (on another node, or as a step of a running composite): the
+        // instance is busy, so this node gets a copy of the template.
+        int tag = action->getTag();
+        action = action->clone();
+        if (!action) return nullptr;
+        action->setTag(tag);
+    }
+    if (inserted || element.live == 0) {
+        // A new target, or one whose actions have all stopped (its entry waits for the sweep):
+        // it starts afresh and takes its place at the end of the order.
+        element.paused = paused;
+        element.generation = nextGeneration_++;
+        order_.push_back({target, element.generation});
+        if (!inserted) needsSweep_ = true;
     }
     action->startWithTarget(target);
+    Action* running = action.get();
     element.actions.push_back(std::move(action));
+    ++element.live;
+    // Keep the order list from growing without bound while no update sweeps it.
+    if (!updating_ && order_.size() > 2 * elements_.size() + 64) sweep();
+    return running;
 }
 
-void ActionManager::stopAndRemove(Element& element, size_t index) {
-    Ref<Action> action = element.actions[index];
-    element.actions.erase(element.actions.begin() + static_cast<std::ptrdiff_t>(index));
+void ActionManager::stopSlot(Element& element, size_t index) {
+    Ref<Action> action = std::move(element.actions[index]);
+    element.actions[index] = nullptr;
+    --element.live;
+    needsSweep_ = true;
     action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Node* target = action->getTarget();
-    auto it = elements_.find(target);
-    if (it == elements_.end()) return;
-    auto& actions = it->second.actions;
+    Element* element = find(action->getTarget());
+    if (!element) return;
+    auto& actions = element->actions;
     for (size_t i = 0; i < actions.size(); ++i) {
         if (actions[i].get() == action) {
-            stopAndRemove(it->second, i);
+            stopSlot(*element, i);
             return;
         }
     }
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    auto it = elements_.find(target);
-    if (it == elements_.end()) return;
-    auto& actions = it->second.actions;
+    Element* element = find(target);
+    if (!element) return;
+    auto& actions = element->actions;
     for (size_t i = 0; i < actions.size(); ++i) {
-        if (actions[i]->getTag() == tag) {
-            stopAndRemove(it->second, i);
+        if (actions[i] && actions[i]->getTag() == tag) {
+            stopSlot(*element, i);
             return;
         }
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    auto it = elements_.find(target);
-    if (it == elements_.end()) return;
-    std::vector<Ref<Action>> actions;
-    actions.swap(it->second.actions);
-    elements_.erase(it);
-    order_.erase(std::remove(order_.begin(), order_.end(), target), order_.end());
-    for (auto& a : actions) a->stop();
+    Element* element = find(target);
+    if (!element) return;
+    for (size_t i = 0; i < element->actions.size(); ++i) {
+        if (element->actions[i]) stopSlot(*element, i);
+    }
+    // During the update the entry must stay where it is (the update may be walking it); the
+    // sweep at the end of the update takes it away.
+    if (!updating_ && element->live == 0) elements_.erase(target);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto it = elements_.find(target);
-    if (it == elements_.end()) return nullptr;
-    for (const auto& a : it->second.actions) {
-        if (a->getTag() == tag) return a.get();
+    const Element* element = find(target);
+    if (!element) return nullptr;
+    for (const auto& a : element->actions) {
+        if (a && a->getTag() == tag) return a.get();
     }
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    auto it = elements_.find(target);
-    return it == elements_.end() ? 0 : it->second.actions.size();
+    const Element* element = find(target);
+    return element ? element->live : 0;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    auto it = elements_.find(target);
-    if (it != elements_.end()) it->second.paused = true;
+    if (Element* element = find(target)) element->paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    auto it = elements_.find(target);
-    if (it != elements_.end()) it->second.paused = false;
+    if (Element* element = find(target)) element->paused = false;
 }
 
 void ActionManager::update(float dt) {
-    struct Slot {
-        const Node* target;
-        uint64_t generation;
-    };
-    std::vector<Slot> slots;
-    slots.reserve(order_.size());
-    for (const Node* t : order_) slots.push_back({t, elements_[t].generation});
-
-    std::vector<Ref<Action>> snapshot;
-    for (const Slot& slot : slots) {
-        auto it = elements_.find(slot.target);
-        if (it == elements_.end() || it->second.generation != slot.generation || it->second.paused) continue;
+    if (updating_) {
+        log("ActionManager: update called from inside the update ignored");
+        return;
+    }
+    updating_ = true;
+    // Targets that get their first action during the update wait for the next frame.
+    const size_t targets = order_.size();
+    for (size_t i = 0; i < targets; ++i) {
+        const Slot slot = order_[i];
+        Element* element = find(slot.target);
+        if (!element || element->generation != slot.generation || element->paused ||
+            element->live == 0) {
+            continue;
+        }
         // The node may be removed from the tree by one of its own actions: keep it alive.
         Ref<Node> keep(const_cast<Node*>(slot.target));
-        snapshot = it->second.actions;
-        for (auto& action : snapshot) {
-            // Re-find: an earlier action may have stopped this one or all of the target's.
-            it = elements_.find(slot.target);
-            if (it == elements_.end() || it->second.generation != slot.generation) break;
-            if (it->second.paused) break;
-            auto& actions = it->second.actions;
-            auto pos = std::find_if(actions.begin(), actions.end(),
-                                    [&](const Ref<Action>& a) { return a.get() == action.get(); });
-            if (pos == actions.end()) continue;
+        const size_t count = element->actions.size();
+        for (size_t j = 0; j < count; ++j) {
+            // An earlier action may have paused the target, or stopped all its actions and
+            // started new ones (which wait for the next frame).
+            if (element->generation != slot.generation || element->paused) break;
+            if (!element->actions[j]) continue;
+            Ref<Action> action = element->actions[j];
             action->step(dt);
             if (!action->isDone()) continue;
-            it = elements_.find(slot.target);
-            if (it == elements_.end()) continue;
-            auto& now = it->second.actions;
-            pos = std::find_if(now.begin(), now.end(),
-                               [&](const Ref<Action>& a) { return a.get() == action.get(); });
-            if (pos != now.end()) stopAndRemove(it->second, static_cast<size_t>(pos - now.begin()));
+            if (element->generation == slot.generation && element->actions[j].get() == action.get()) {
+                stopSlot(*element, j);
+            }
         }
-        snapshot.clear();
     }
-    // Forget targets that have no actions left.
+    updating_ = false;
+    if (needsSweep_) sweep();
+}
+
+void ActionManager::sweep() {
+    needsSweep_ = false;
     for (auto it = elements_.begin(); it != elements_.end();) {
-        if (it->second.actions.empty()) {
-            order_.erase(std::remove(order_.begin(), order_.end(), it->first), order_.end());
+        auto& actions = it->second.actions;
+        actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Ref<Action>& a) { return !a; }),
+                      actions.end());
+        if (actions.empty()) {
             it = elements_.erase(it);
         } else {
             ++it;
         }
     }
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [this](const Slot& slot) {
+                                    const Element* element = find(slot.target);
+                                    return !element || element->generation != slot.generation;
+                                }),
+                 order_.end());
 }
 
 void ActionManager::reset() {
-    std::unordered_map<const Node*, Element> old;
-    old.swap(elements_);
-    order_.clear();
-    for (auto& [target, element] : old) {
-        for (auto& a : element.actions) a->stop();
+    for (auto& [target, element] : elements_) {
+        for (size_t i = 0; i < element.actions.size(); ++i) {
+            if (element.actions[i]) stopSlot(element, i);
+        }
+    }
+    if (!updating_) {
+        elements_.clear();
+        order_.clear();
+        needsSweep_ = false;
     }
 }
 
 size_t ActionManager::size() const {
     size_t n = 0;
-    for (const auto& [target, element] : elements_) n += element.actions.size();
+    for (const auto& [target, element] : elements_) n += element.live;
     return n;
 }
 

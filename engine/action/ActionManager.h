@@ -3,7 +3,13 @@
 // Actions of a paused target (a node that is not in the running scene) wait. A target is kept
 // alive while its actions step, so an action may remove its own node from the tree. Actions may
 // add and remove actions of any target while they step; an action added during the update
-// starts stepping in the next frame.
+// starts stepping in the next frame. Targets step in the order they got their first action,
+// and a target's actions in the order they were added.
+//
+// Cost: one hash lookup per target and one virtual step per action a frame; removals during the
+// update leave holes that are swept once at its end.
+//
+// Depends on: Action, Node (kept alive through Ref while stepping). Engine thread only.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +27,15 @@ class ActionManager {
 public:
     static ActionManager& shared();
 
-    // Starts `action` on `target` (both must be non-null). `paused` holds it until the target is
-    // resumed. Adding an action that is already running is refused with a log line.
-    void addAction(Ref<Action> action, Node* target, bool paused);
+    // Starts `action` on `target` (both must be non-null) and returns the action that runs.
+    // `paused` holds it until the target is resumed. Adding an action that is already running on
+    // this target is refused with a log line (returns null). An action that is running on
+    // another target is a template in use: a clone of it (with its tag) runs instead, and that
+    // clone is returned.
+    Action* addAction(Ref<Action> action, Node* target, bool paused);
+    // Stops `action` and forgets it; nothing happens for an action that is not running here.
     void removeAction(Action* action);
+    // Stops the first action of `target` with `tag`.
     void removeActionByTag(int tag, const Node* target);
     void removeAllActionsFromTarget(const Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
@@ -38,19 +49,36 @@ public:
 
     // Drops every action (tests, and the director when it ends).
     void reset();
+    // Running actions, all targets.
     size_t size() const;
 
 private:
     struct Element {
+        // Stopped actions become empty slots until the sweep, so indices stay valid while
+        // the update walks the list.
         std::vector<Ref<Action>> actions;
+        size_t live = 0;
         bool paused = false;
         uint64_t generation = 0;
     };
-    static void stopAndRemove(Element& element, size_t index);
+    struct Slot {
+        const Node* target;
+        uint64_t generation;
+    };
 
+    Element* find(const Node* target);
+    const Element* find(const Node* target) const;
+    void stopSlot(Element& element, size_t index);
+    // Drops empty slots, targets without actions and stale order entries.
+    void sweep();
+
+    // Elements keep their addresses while others are added (unordered_map nodes are stable), so
+    // the update can hold one while actions add targets.
     std::unordered_map<const Node*, Element> elements_;
-    std::vector<const Node*> order_;  // targets in the order they got their first action
+    std::vector<Slot> order_;  // targets in the order they got their first action
     uint64_t nextGeneration_ = 1;
+    bool updating_ = false;
+    bool needsSweep_ = false;
 };
 
 }  // namespace eng

@@ -220,9 +220,7 @@ Action* Node::runAction(Ref<Action> action) {
         log("Node: runAction with no action ignored");
         return nullptr;
     }
-    Action* raw = action.get();
-    ActionManager::shared().addAction(std::move(action), this, !running_);
-    return raw;
+    return ActionManager::shared().addAction(std::move(action), this, !running_);
 }
 
 void Node::stopAllActions() { ActionManager::shared().removeAllActionsFromTarget(this); }

@@ -129,8 +129,10 @@ public:
     virtual void cleanup();
 
     // --- actions ----------------------------------------------------------------------------
-    // Runs `action` on this node (retained until it ends or is stopped). Returns the action.
-    // On a node that is not running, the action waits until the node enters the running scene.
+    // Runs `action` on this node (retained until it ends or is stopped). Returns the action that
+    // runs: `action` itself, or a clone of it when it is already running on another node (an
+    // action used as a template); null when it is refused. On a node that is not running, the
+    // action waits until the node enters the running scene.
     Action* runAction(Ref<Action> action);
     void stopAllActions();
     void stopAction(Action* action);
