@@ -1,0 +1,122 @@
+// The native methods of the Chartboost kit's Java bridge class (ChartboostX::kBridgeClass): the
+// kit's questions and events. A question is answered at once on the calling Java thread, by the
+// installed delegate or, without one (the game installs none), with yes. An event is copied and
+// posted to the engine thread, where it goes to the delegate installed then, or is ignored.
+// Exported by their JNI names.
+#include <jni.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "bridges/ChartboostX.h"
+#include "engine/java/EngineThreadQueue.h"
+#include "engine/java/Java.h"
+
+namespace {
+
+ChartboostXDelegate* delegate() {
+    return ChartboostX::sharedChartboostX()->getDelegate();
+}
+
+jboolean answer(bool yes) {
+    return yes ? JNI_TRUE : JNI_FALSE;
+}
+
+std::string locationOf(JNIEnv* env, jstring location) {
+    return eng::java::toStdString(env, location).value_or(std::string());
+}
+
+void postEvent(void (ChartboostXDelegate::*event)(const std::string&), std::string location) {
+    eng::EngineThreadQueue::shared().post([event, location = std::move(location)] {
+        if (ChartboostXDelegate* d = delegate()) (d->*event)(location);
+    });
+}
+
+void postEvent(void (ChartboostXDelegate::*event)()) {
+    eng::EngineThreadQueue::shared().post([event] {
+        if (ChartboostXDelegate* d = delegate()) (d->*event)();
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldRequestInterstitial(
+    JNIEnv* env, jclass, jstring location) {
+    ChartboostXDelegate* d = delegate();
+    return answer(!d || d->shouldRequestInterstitial(locationOf(env, location)));
+}
+
+JNIEXPORT jboolean JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayInterstitial(
+    JNIEnv* env, jclass, jstring location) {
+    ChartboostXDelegate* d = delegate();
+    return answer(!d || d->shouldDisplayInterstitial(locationOf(env, location)));
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didCacheInterstitial(
+    JNIEnv* env, jclass, jstring location) {
+    postEvent(&ChartboostXDelegate::didCacheInterstitial, locationOf(env, location));
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didFailToLoadInterstitial(
+    JNIEnv* env, jclass, jstring location) {
+    postEvent(&ChartboostXDelegate::didFailToLoadInterstitial, locationOf(env, location));
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didDismissInterstitial(
+    JNIEnv* env, jclass, jstring location) {
+    postEvent(&ChartboostXDelegate::didDismissInterstitial, locationOf(env, location));
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didCloseInterstitial(
+    JNIEnv* env, jclass, jstring location) {
+    postEvent(&ChartboostXDelegate::didCloseInterstitial, locationOf(env, location));
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didClickInterstitial(
+    JNIEnv* env, jclass, jstring location) {
+    postEvent(&ChartboostXDelegate::didClickInterstitial, locationOf(env, location));
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayLoadingViewForMoreApps(JNIEnv*,
+                                                                                   jclass) {
+    ChartboostXDelegate* d = delegate();
+    return answer(!d || d->shouldDisplayLoadingViewForMoreApps());
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldRequestMoreApps(JNIEnv*, jclass) {
+    ChartboostXDelegate* d = delegate();
+    return answer(!d || d->shouldRequestMoreApps());
+}
+
+JNIEXPORT jboolean JNICALL
+Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayMoreApps(JNIEnv*, jclass) {
+    ChartboostXDelegate* d = delegate();
+    return answer(!d || d->shouldDisplayMoreApps());
+}
+
+JNIEXPORT void JNICALL
+Java_com_vuzorizud_AdNetworks_ChartboostBridge_didFailToLoadMoreApps(JNIEnv*, jclass) {
+    postEvent(&ChartboostXDelegate::didFailToLoadMoreApps);
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didDismissMoreApps(JNIEnv*,
+                                                                                         jclass) {
+    postEvent(&ChartboostXDelegate::didDismissMoreApps);
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didCloseMoreApps(JNIEnv*,
+                                                                                       jclass) {
+    postEvent(&ChartboostXDelegate::didCloseMoreApps);
+}
+
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didClickMoreApps(JNIEnv*,
+                                                                                       jclass) {
+    postEvent(&ChartboostXDelegate::didClickMoreApps);
+}
+
+}  // extern "C"
