@@ -1,10 +1,13 @@
 #include "engine/scene/Director.h"
 
+#include <cmath>
+
 #include "engine/action/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/java/EngineThreadQueue.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
+#include "engine/res/Texture.h"
 #include "engine/scene/Scheduler.h"
 
 namespace eng {
@@ -31,12 +34,15 @@ void Director::setFrameSize(Size pixels) {
 }
 
 void Director::setContentScaleFactor(float factor) {
-    if (!(factor > 0)) {
-        log("Director: content scale factor %g refused", factor);
+    if (!(factor > 0) || !std::isfinite(factor)) {
+        log("Director: content scale factor %g refused", double(factor));
         return;
     }
-    contentScale_ = factor;
+    // Textures own the factor: their size in points is their pixel size divided by it.
+    Texture::setContentScaleFactor(factor);
 }
+
+float Director::getContentScaleFactor() const { return Texture::contentScaleFactor(); }
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0)) {

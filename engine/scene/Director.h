@@ -67,9 +67,10 @@ public:
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize_; }
     Size getWinSize() const { return frameSize_; }
-    // Texture pixels per point (1 by default). Values that are not positive are refused.
+    // Texture pixels per point (1 by default; the factor textures use, see Texture). Values
+    // that are not positive are refused with a log line.
     void setContentScaleFactor(float factor);
-    float getContentScaleFactor() const { return contentScale_; }
+    float getContentScaleFactor() const;
     // Seconds between frames that the windowed host aims for (1/60 by default).
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
@@ -135,7 +136,6 @@ private:
     Backend* backend_ = nullptr;
     bool hasView_ = false;
     Size frameSize_{768, 1024};
-    float contentScale_ = 1;
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     bool depthTest_ = false;

@@ -292,6 +292,7 @@ TEST_F(DirectorTest, ViewSettingsRefuseValuesThatAreNotPositive) {
     EXPECT_EQ(Layer::create()->getContentSize(), (Size{600, 800}));
     EXPECT_EQ(director.windowPointFromTopLeftPixels({10, 0}), (Vec2{10, 800}));
     director.setFrameSize({768, 1024});
+    director.setContentScaleFactor(1);
 }
 
 TEST_F(DirectorTest, ResetDropsScenesCallbacksAndActions) {
