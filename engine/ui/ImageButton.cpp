@@ -1,16 +1,9 @@
 #include "engine/ui/ImageButton.h"
 
 #include "engine/base/Log.h"
-
-// Pictures from files need sprites, which come with the drawing layer.
-#if __has_include("engine/scene/Sprite.h")
 #include "engine/scene/Sprite.h"
-#define ENG_BUTTON_FILES 1
-#endif
 
 namespace eng {
-
-#ifdef ENG_BUTTON_FILES
 namespace {
 Ref<Node> spriteFromFile(const std::string& file) {
     if (file.empty()) return {};
@@ -28,7 +21,6 @@ Ref<ImageButton> ImageButton::create(const std::string& normalFile, const std::s
     return makeObject<ImageButton>(spriteFromFile(normalFile), spriteFromFile(pressedFile),
                                    spriteFromFile(disabledFile), std::move(callback));
 }
-#endif
 
 Ref<ImageButton> ImageButton::createWithNodes(Ref<Node> normal, Ref<Node> pressed, Ref<Node> disabled,
                                               Callback callback) {

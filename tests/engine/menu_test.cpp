@@ -2,10 +2,16 @@
 // its buttons' pictures, the button's size, and the factories' failures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/Image.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageButton.h"
@@ -152,6 +158,55 @@ TEST_F(MenuTest, ActivatingADisabledButtonDoesNothing) {
     b->setCallback({});
     b->activate();
     EXPECT_EQ(calls, 1);
+}
+
+// The whole path of a tap, as a screen sees it: pictures from files, a menu in a running scene
+// drawn on the offscreen surface, the pressed picture while the finger is down, the callback on
+// release.
+TEST_F(MenuTest, HelloButtonShowsItsPressedPictureAndFiresOnRelease) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("menu_test_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Cross");
+    ASSERT_TRUE(savePng(Image(40, 20, {255, 0, 0, 255}), (root / "Cross" / "up.png").string()));
+    ASSERT_TRUE(savePng(Image(40, 20, {0, 0, 255, 255}), (root / "Cross" / "down.png").string()));
+    FileUtils::shared().setContentRoot(root.string());
+
+    std::unique_ptr<Backend> backend = Backend::createOffscreen(100, 100);
+    ASSERT_TRUE(backend);
+    Director& director = Director::shared();
+    director.setBackend(backend.get());
+    // One picture pixel per point (the backend sets 1024 / frame height).
+    director.setContentScaleFactor(1);
+    int taps = 0;
+    {
+        Ref<ImageButton> button = ImageButton::create("up.png", "down.png", [&](ImageButton*) { ++taps; });
+        EXPECT_EQ(button->getContentSize(), (Size{40, 20}));
+        button->setPosition({50, 50});
+        Ref<Scene> scene = Scene::create();
+        scene->addChild(Menu::create({button.get()}));
+        director.runWithScene(scene);
+    }
+    Image frame;
+    auto centre = [&] {
+        EXPECT_TRUE(backend->readFrame(frame));
+        return frame.atPoint(50, 50);
+    };
+    director.stepFrames(1);
+    EXPECT_EQ(centre(), (Color4B{255, 0, 0, 255}));
+    director.queueTouch(TouchPhase::Began, 0, {60, 55});
+    director.stepFrames(1);
+    EXPECT_EQ(centre(), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(taps, 0);
+    director.queueTouch(TouchPhase::Ended, 0, {60, 55});
+    director.stepFrames(1);
+    EXPECT_EQ(centre(), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(taps, 1);
+
+    director.reset();
+    director.setBackend(nullptr);
+    TextureCache::shared().removeAllTextures();
+    backend.reset();
+    fs::remove_all(root);
 }
 
 }  // namespace
