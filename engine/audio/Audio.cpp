@@ -7,11 +7,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-
-#if __has_include("engine/res/FileUtils.h")
 #include "engine/res/FileUtils.h"
-#define ENG_AUDIO_HAS_FILE_UTILS 1
-#endif
 
 namespace eng {
 namespace {
@@ -20,14 +16,7 @@ constexpr int kEffectChannels = 16;
 
 // The file a sound name stands for, through the content lookup; empty when there is none.
 std::string resolve(const std::string& name) {
-#ifdef ENG_AUDIO_HAS_FILE_UTILS
     return FileUtils::shared().fullPathForFilename(name);
-#else
-    SDL_RWops* probe = SDL_RWFromFile(name.c_str(), "rb");
-    if (!probe) return {};
-    SDL_RWclose(probe);
-    return name;
-#endif
 }
 
 void logMissing(const std::string& name, const char* why) {

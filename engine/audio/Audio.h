@@ -6,8 +6,8 @@
 // or cannot be decoded is logged once and plays silently. Decoded sounds are cached: a file
 // decodes once. With the dummy audio driver everything still runs; muted (no device at all)
 // every operation is still recorded and otherwise does nothing. A recorder sees every
-// operation (tests, the trace). Engine thread only. Depends on SDL2_mixer, engine/res
-// (content lookup) and engine/base/Log.h.
+// operation (tests, the trace). Engine thread only. Depends on SDL2_mixer, engine/res/FileUtils
+// (the content lookup) and engine/base/Log.h.
 #pragma once
 
 #include <functional>

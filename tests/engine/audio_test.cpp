@@ -12,11 +12,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-
-#if __has_include("engine/res/FileUtils.h")
 #include "engine/res/FileUtils.h"
-#define AUDIO_TEST_HAS_FILE_UTILS 1
-#endif
 
 namespace {
 
@@ -59,9 +55,7 @@ protected:
         writeWav(dir / "Sounds" / "bg.wav", 3.0);
         writeWav(dir / "Sounds" / "tummy_bg.wav", 3.0);
         writeWav(dir / "Sounds" / "btn_click.wav", 3.0);
-#ifdef AUDIO_TEST_HAS_FILE_UTILS
         eng::FileUtils::shared().setContentRoot(dir.string());
-#endif
         audio().setRecorder([this](const AudioEngine::Event& e) { events.push_back(e); });
     }
     void TearDown() override {
@@ -71,17 +65,9 @@ protected:
         eng::setLogToStderr(true);
         fs::remove_all(dir);
     }
-    static AudioEngine& audio() {
-        return AudioEngine::shared();
-    }
+    static AudioEngine& audio() { return AudioEngine::shared(); }
     // The name the game uses for a sound in the test's content folder.
-    std::string sound(const std::string& file) const {
-#ifdef AUDIO_TEST_HAS_FILE_UTILS
-        return "Sounds/" + file;
-#else
-        return (dir / "Sounds" / file).string();
-#endif
-    }
+    static std::string sound(const std::string& file) { return "Sounds/" + file; }
     size_t linesMentioning(const std::string& text) const {
         size_t n = 0;
         for (const auto& line : logLines) n += line.find(text) != std::string::npos;
