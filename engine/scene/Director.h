@@ -117,10 +117,14 @@ public:
 
     // --- input ------------------------------------------------------------------------------
     // Queue input for the next frame's dispatch; locations in window points (y up).
-    void queueTouch(TouchPhase phase, int id, Vec2 location) { input_.queueTouch(phase, id, location); }
+    void queueTouch(TouchPhase phase, int id, Vec2 location) {
+        input_.queueTouch(phase, id, location);
+    }
     void queueKey(Key key) { input_.queueKey(key); }
     // A platform location (pixels from the top-left corner) as window points (y up).
-    Vec2 windowPointFromTopLeftPixels(Vec2 pixels) const { return {pixels.x, frameSize_.height - pixels.y}; }
+    Vec2 windowPointFromTopLeftPixels(Vec2 pixels) const {
+        return {pixels.x, frameSize_.height - pixels.y};
+    }
     InputDispatcher& getInputDispatcher() { return input_; }
 
     // Drops the running and the next scene (the running one gets onExit and cleanup), every

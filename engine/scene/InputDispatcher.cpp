@@ -12,10 +12,14 @@ namespace {
 
 const char* phaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "down";
-        case TouchPhase::Moved: return "move";
-        case TouchPhase::Ended: return "up";
-        case TouchPhase::Cancelled: return "cancel";
+        case TouchPhase::Began:
+            return "down";
+        case TouchPhase::Moved:
+            return "move";
+        case TouchPhase::Ended:
+            return "up";
+        case TouchPhase::Cancelled:
+            return "cancel";
     }
     return "?";
 }
@@ -26,7 +30,8 @@ void forEachInDrawOrder(Node* node, Fn& fn) {
     node->sortAllChildren();
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) forEachInDrawOrder(children[i].get(), fn);
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i)
+        forEachInDrawOrder(children[i].get(), fn);
     fn(node);
     for (; i < children.size(); ++i) forEachInDrawOrder(children[i].get(), fn);
 }
@@ -36,7 +41,8 @@ template <class Pred>
 std::vector<Ref<Layer>> layersTopFirst(Scene* scene, Pred wanted) {
     std::vector<Ref<Layer>> layers;
     auto collect = [&](Node* node) {
-        if (auto* layer = dynamic_cast<Layer*>(node); layer && wanted(*layer)) layers.emplace_back(layer);
+        if (auto* layer = dynamic_cast<Layer*>(node); layer && wanted(*layer))
+            layers.emplace_back(layer);
     };
     forEachInDrawOrder(scene, collect);
     std::reverse(layers.begin(), layers.end());
@@ -52,7 +58,8 @@ InputDispatcher::Handler* InputDispatcher::findHandler(const TouchHandler* handl
     return nullptr;
 }
 
-void InputDispatcher::addTargetedHandler(TouchHandler* handler, Node* owner, int priority, bool swallows) {
+void InputDispatcher::addTargetedHandler(TouchHandler* handler, Node* owner, int priority,
+                                         bool swallows) {
     if (!handler || !owner) {
         log("Input: a touch handler needs a handler and an owner node; ignored");
         return;
@@ -89,8 +96,9 @@ void InputDispatcher::cancelOtherClaims(Touch* touch, TouchHandler* keeper) {
     for (TouchHandler* h : claims) {
         if (h != keeper) others.push_back(h);
     }
-    claims.erase(std::remove_if(claims.begin(), claims.end(), [&](TouchHandler* h) { return h != keeper; }),
-                 claims.end());
+    claims.erase(
+        std::remove_if(claims.begin(), claims.end(), [&](TouchHandler* h) { return h != keeper; }),
+        claims.end());
     ++dispatching_;
     for (TouchHandler* handler : others) {
         Handler* h = findHandler(handler);
@@ -103,7 +111,8 @@ void InputDispatcher::cancelOtherClaims(Touch* touch, TouchHandler* keeper) {
 }
 
 void InputDispatcher::compactHandlers() {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return h.removed; }),
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                   [](const Handler& h) { return h.removed; }),
                     handlers_.end());
 }
 
@@ -111,7 +120,9 @@ void InputDispatcher::queueTouch(TouchPhase phase, int id, Vec2 location) {
     queue_.push_back({false, phase, id, location, Key::Back});
 }
 
-void InputDispatcher::queueKey(Key key) { queue_.push_back({true, TouchPhase::Began, 0, {}, key}); }
+void InputDispatcher::queueKey(Key key) {
+    queue_.push_back({true, TouchPhase::Began, 0, {}, key});
+}
 
 void InputDispatcher::dispatch(Scene* running, uint64_t sceneEpoch, bool blocked) {
     // Events queued by the handlers themselves wait for the next frame.
@@ -152,10 +163,17 @@ bool InputDispatcher::runHandlers(TouchPhase phase, TouchState& state, Scene* ru
             if (!h) continue;
             Ref<Node> keep(h->owner);
             switch (phase) {
-                case TouchPhase::Moved: handler->touchMoved(touch); break;
-                case TouchPhase::Ended: handler->touchEnded(touch); break;
-                case TouchPhase::Cancelled: handler->touchCancelled(touch); break;
-                case TouchPhase::Began: break;
+                case TouchPhase::Moved:
+                    handler->touchMoved(touch);
+                    break;
+                case TouchPhase::Ended:
+                    handler->touchEnded(touch);
+                    break;
+                case TouchPhase::Cancelled:
+                    handler->touchCancelled(touch);
+                    break;
+                case TouchPhase::Began:
+                    break;
             }
         }
         return !state.swallowed;
@@ -169,7 +187,8 @@ bool InputDispatcher::runHandlers(TouchPhase phase, TouchState& state, Scene* ru
     };
     std::vector<Candidate> candidates;
     for (const auto& h : handlers_) {
-        if (!h.removed && h.owner->isRunning()) candidates.push_back({h.handler, h.owner, h.priority, -1});
+        if (!h.removed && h.owner->isRunning())
+            candidates.push_back({h.handler, h.owner, h.priority, -1});
     }
     if (candidates.size() > 1 && running) {
         std::unordered_map<const Node*, int> drawIndex;
@@ -182,10 +201,11 @@ bool InputDispatcher::runHandlers(TouchPhase phase, TouchState& state, Scene* ru
         };
         forEachInDrawOrder(running, number);
         for (auto& c : candidates) c.drawIndex = drawIndex[c.owner];
-        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-            if (a.priority != b.priority) return a.priority < b.priority;
-            return a.drawIndex > b.drawIndex;
-        });
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Candidate& a, const Candidate& b) {
+                             if (a.priority != b.priority) return a.priority < b.priority;
+                             return a.drawIndex > b.drawIndex;
+                         });
     }
     for (const auto& c : candidates) {
         // An earlier handler may have removed this one.
@@ -210,10 +230,18 @@ void InputDispatcher::deliverToLayers(TouchPhase phase, const TouchSet& touches,
         // Checked again right before the call: an earlier layer may have switched this one off.
         if (!layer->isTouchEnabled() || !layer->isRunning()) continue;
         switch (phase) {
-            case TouchPhase::Began: layer->touchesBegan(touches); break;
-            case TouchPhase::Moved: layer->touchesMoved(touches); break;
-            case TouchPhase::Ended: layer->touchesEnded(touches); break;
-            case TouchPhase::Cancelled: layer->touchesCancelled(touches); break;
+            case TouchPhase::Began:
+                layer->touchesBegan(touches);
+                break;
+            case TouchPhase::Moved:
+                layer->touchesMoved(touches);
+                break;
+            case TouchPhase::Ended:
+                layer->touchesEnded(touches);
+                break;
+            case TouchPhase::Cancelled:
+                layer->touchesCancelled(touches);
+                break;
         }
     }
 }
@@ -226,13 +254,16 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
     for (const Event* e : events) {
         if (phase == TouchPhase::Began) {
             if (auto old = touches_.find(e->id); old != touches_.end()) {
-                log("Input: finger %d went down again without coming up; the old touch is cancelled", e->id);
+                log("Input: finger %d went down again without coming up; the old touch is "
+                    "cancelled",
+                    e->id);
                 TouchState& state = old->second;
                 held.push_back(state.touch);
                 if (!state.ignored && !blocked) {
                     runHandlers(TouchPhase::Cancelled, state, running);
                     if (!state.swallowed && state.sceneEpoch == sceneEpoch) {
-                        deliverToLayers(TouchPhase::Cancelled, TouchSet{state.touch.get()}, running);
+                        deliverToLayers(TouchPhase::Cancelled, TouchSet{state.touch.get()},
+                                        running);
                     }
                 }
                 touches_.erase(e->id);
@@ -245,7 +276,8 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
             TouchState& now = it->second;
             if (now.ignored) continue;
             held.push_back(now.touch);
-            if (runHandlers(phase, now, running) && !now.ignored) forLayers.push_back(now.touch.get());
+            if (runHandlers(phase, now, running) && !now.ignored)
+                forLayers.push_back(now.touch.get());
             continue;
         }
 
@@ -268,7 +300,8 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
             bool toLayers = runHandlers(phase, state, running);
             // The handlers may have ended the touch's life through cancelAllTouches; re-find.
             it = touches_.find(e->id);
-            if (toLayers && it != touches_.end() && !it->second.ignored && it->second.sceneEpoch == sceneEpoch) {
+            if (toLayers && it != touches_.end() && !it->second.ignored &&
+                it->second.sceneEpoch == sceneEpoch) {
                 forLayers.push_back(it->second.touch.get());
             }
         }
@@ -299,9 +332,11 @@ void InputDispatcher::cancelAllTouches(Scene* running, uint64_t sceneEpoch) {
         state.ignored = true;
         held.push_back(state.touch);
         runHandlers(TouchPhase::Cancelled, state, running);
-        if (!state.swallowed && state.sceneEpoch == sceneEpoch) forLayers.push_back(state.touch.get());
+        if (!state.swallowed && state.sceneEpoch == sceneEpoch)
+            forLayers.push_back(state.touch.get());
     }
-    if (running && !running->isTransition()) deliverToLayers(TouchPhase::Cancelled, forLayers, running);
+    if (running && !running->isTransition())
+        deliverToLayers(TouchPhase::Cancelled, forLayers, running);
     --dispatching_;
     if (dispatching_ == 0) compactHandlers();
 }

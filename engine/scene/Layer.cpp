@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Ref<Layer> Layer::create() { return makeObject<Layer>(); }
+Ref<Layer> Layer::create() {
+    return makeObject<Layer>();
+}
 
 bool Layer::init() {
     setAnchorPoint({0.5f, 0.5f});

@@ -9,7 +9,8 @@ NotificationCenter& NotificationCenter::shared() {
     return *center;
 }
 
-void NotificationCenter::addObserver(const void* owner, const std::string& name, Observer observer) {
+void NotificationCenter::addObserver(const void* owner, const std::string& name,
+                                     Observer observer) {
     removeObserver(owner, name);
     entries_.push_back({nextSerial_++, owner, name, std::move(observer)});
 }
@@ -30,7 +31,8 @@ void NotificationCenter::post(const std::string& name, Object* object) {
         if (e.name == name) serials.push_back(e.serial);
     }
     for (uint64_t serial : serials) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.serial == serial; });
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const Entry& e) { return e.serial == serial; });
         if (it == entries_.end()) continue;
         // A copy: the observer may remove itself while it runs.
         Observer observer = it->observer;
@@ -39,10 +41,12 @@ void NotificationCenter::post(const std::string& name, Object* object) {
 }
 
 size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [&](const Entry& e) { return e.name == name; }));
 }
 
-void NotificationCenter::reset() { entries_.clear(); }
+void NotificationCenter::reset() {
+    entries_.clear();
+}
 
 }  // namespace eng

@@ -10,7 +10,9 @@
 
 namespace eng {
 
-Ref<Scene> Scene::create() { return makeObject<Scene>(); }
+Ref<Scene> Scene::create() {
+    return makeObject<Scene>();
+}
 
 bool Scene::init() {
     setAnchorPoint({0.5f, 0.5f});

@@ -16,7 +16,8 @@ namespace eng {
 
 class Touch : public Object {
 public:
-    Touch(int id, Vec2 location) : id_(id), location_(location), previous_(location), start_(location) {}
+    Touch(int id, Vec2 location)
+        : id_(id), location_(location), previous_(location), start_(location) {}
 
     // The platform's pointer id; unique among the touches that are down at the same time.
     int getId() const { return id_; }

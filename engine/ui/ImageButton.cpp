@@ -22,8 +22,8 @@ Ref<ImageButton> ImageButton::create(const std::string& normalFile, const std::s
                                    spriteFromFile(disabledFile), std::move(callback));
 }
 
-Ref<ImageButton> ImageButton::createWithNodes(Ref<Node> normal, Ref<Node> pressed, Ref<Node> disabled,
-                                              Callback callback) {
+Ref<ImageButton> ImageButton::createWithNodes(Ref<Node> normal, Ref<Node> pressed,
+                                              Ref<Node> disabled, Callback callback) {
     return makeObject<ImageButton>(std::move(normal), std::move(pressed), std::move(disabled),
                                    std::move(callback));
 }

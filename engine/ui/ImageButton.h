@@ -30,8 +30,8 @@ public:
     // Pictures given as nodes (retained as children). `normal` is required; `pressed` and
     // `disabled` may be null (the normal picture stands in). Fails (empty Ref, log line) when
     // `normal` is null or one of them already has a parent.
-    static Ref<ImageButton> createWithNodes(Ref<Node> normal, Ref<Node> pressed, Ref<Node> disabled = {},
-                                            Callback callback = {});
+    static Ref<ImageButton> createWithNodes(Ref<Node> normal, Ref<Node> pressed,
+                                            Ref<Node> disabled = {}, Callback callback = {});
     bool init(Ref<Node> normal, Ref<Node> pressed, Ref<Node> disabled, Callback callback);
 
     // Replaces the callback (may be empty).

@@ -5,13 +5,17 @@
 
 namespace eng {
 
-Ref<Menu> Menu::create() { return makeObject<Menu>(); }
+Ref<Menu> Menu::create() {
+    return makeObject<Menu>();
+}
 
 Ref<Menu> Menu::create(std::initializer_list<MenuItem*> items) {
     return makeObject<Menu>(std::vector<MenuItem*>(items));
 }
 
-Ref<Menu> Menu::createWithItems(const std::vector<MenuItem*>& items) { return makeObject<Menu>(items); }
+Ref<Menu> Menu::createWithItems(const std::vector<MenuItem*>& items) {
+    return makeObject<Menu>(items);
+}
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
     setAnchorPoint({0.5f, 0.5f});
@@ -44,7 +48,8 @@ void Menu::setColor(Color3B color) {
 
 void Menu::onEnter() {
     Node::onEnter();
-    Director::shared().getInputDispatcher().addTargetedHandler(this, this, InputDispatcher::kMenuPriority, true);
+    Director::shared().getInputDispatcher().addTargetedHandler(
+        this, this, InputDispatcher::kMenuPriority, true);
 }
 
 void Menu::onExit() {

@@ -7,10 +7,10 @@
 
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
+#include "engine/java/EngineThreadQueue.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
 #include "engine/res/Image.h"
-#include "engine/java/EngineThreadQueue.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/NotificationCenter.h"
@@ -137,7 +137,8 @@ TEST_F(DirectorTest, ReplacedSceneOutlivesTheCallAndIsCleanedUpAndDestroyedAtThe
     EXPECT_EQ(director.getRunningScene(), a);
     EXPECT_TRUE(journal.empty());
     director.stepFrames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A exit", "A cleanup", "B enter", "B finish", "A destroyed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A exit", "A cleanup", "B enter", "B finish",
+                                                 "A destroyed"}));
     EXPECT_EQ(director.getRunningScene()->name(), "ProbeLayer");
 }
 
@@ -148,8 +149,8 @@ TEST_F(DirectorTest, OfSeveralReplacementsBeforeAFrameTheLastWinsAndTheOthersNev
     director.replaceScene(sceneWith("B"));
     director.replaceScene(sceneWith("C"));
     director.stepFrames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"B destroyed", "A exit", "A cleanup", "C enter", "C finish",
-                                                 "A destroyed"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"B destroyed", "A exit", "A cleanup", "C enter",
+                                                 "C finish", "A destroyed"}));
 }
 
 TEST_F(DirectorTest, RefusesNoSceneAndTheRunningSceneWithALogLine) {
@@ -307,7 +308,8 @@ TEST_F(DirectorTest, ResetDropsScenesCallbacksAndActions) {
     EXPECT_EQ(director.getNextScene(), nullptr);
     EXPECT_EQ(Scheduler::shared().size(), 0u);
     EXPECT_EQ(director.getGameTime(), 0);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A exit", "A cleanup", "A destroyed", "B destroyed"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A exit", "A cleanup", "A destroyed", "B destroyed"}));
     director.stepFrames(1);
     EXPECT_EQ(calls, 0);
 }

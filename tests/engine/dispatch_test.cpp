@@ -105,7 +105,9 @@ struct DispatchCase {
     int expectedActivations;
 };
 
-void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.description; }
+void PrintTo(const DispatchCase& c, std::ostream* os) {
+    *os << c.description;
+}
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {
 protected:
@@ -141,41 +143,55 @@ const std::vector<std::string> kBaseSawTap{"base:began:0", "base:ended:0"};
 INSTANTIATE_TEST_SUITE_P(
     Rules, DispatchTest,
     ::testing::Values(
-        DispatchCase{"a menu claims and swallows a touch that begins on its item", {}, kTapOnButton, {}, 1},
-        DispatchCase{"a touch beginning off every item goes to the layers", {}, kTapOffButton, kBaseSawTap, 0},
+        DispatchCase{
+            "a menu claims and swallows a touch that begins on its item", {}, kTapOnButton, {}, 1},
+        DispatchCase{"a touch beginning off every item goes to the layers",
+                     {},
+                     kTapOffButton,
+                     kBaseSawTap,
+                     0},
         DispatchCase{"an invisible item does not claim",
                      [](World& w) { w.button->setVisible(false); }, kTapOnButton, kBaseSawTap, 0},
         DispatchCase{"an item with an invisible ancestor does not claim",
                      [](World& w) { w.holder->setVisible(false); }, kTapOnButton, kBaseSawTap, 0},
         DispatchCase{"a disabled item does not claim",
                      [](World& w) { w.button->setEnabled(false); }, kTapOnButton, kBaseSawTap, 0},
-        DispatchCase{"a disabled menu does not claim",
-                     [](World& w) { w.menu->setEnabled(false); }, kTapOnButton, kBaseSawTap, 0},
-        DispatchCase{"release outside the item does not activate it, and the layers never see the touch",
-                     {},
-                     {{P::Began, 0, kOnButton}, {P::Moved, 0, kOffButton}, {P::Ended, 0, kOffButton}},
-                     {},
-                     0},
+        DispatchCase{"a disabled menu does not claim", [](World& w) { w.menu->setEnabled(false); },
+                     kTapOnButton, kBaseSawTap, 0},
+        DispatchCase{
+            "release outside the item does not activate it, and the layers never see the touch",
+            {},
+            {{P::Began, 0, kOnButton}, {P::Moved, 0, kOffButton}, {P::Ended, 0, kOffButton}},
+            {},
+            0},
         DispatchCase{"leaving the item and coming back before release activates it",
                      {},
-                     {{P::Began, 0, kOnButton}, {P::Moved, 0, kOffButton}, {P::Moved, 0, {240, 160}},
+                     {{P::Began, 0, kOnButton},
+                      {P::Moved, 0, kOffButton},
+                      {P::Moved, 0, {240, 160}},
                       {P::Ended, 0, {240, 160}}},
                      {},
                      1},
-        DispatchCase{"a touch that begins off the item and ends on it stays with the layers",
-                     {},
-                     {{P::Began, 0, kOffButton}, {P::Moved, 0, kOnButton}, {P::Ended, 0, kOnButton}},
-                     {"base:began:0", "base:moved:0", "base:ended:0"},
-                     0},
+        DispatchCase{
+            "a touch that begins off the item and ends on it stays with the layers",
+            {},
+            {{P::Began, 0, kOffButton}, {P::Moved, 0, kOnButton}, {P::Ended, 0, kOnButton}},
+            {"base:began:0", "base:moved:0", "base:ended:0"},
+            0},
         DispatchCase{"a cancelled touch does not activate the item",
-                     {}, {{P::Began, 0, kOnButton}, {P::Cancelled, 0, kOnButton}}, {}, 0},
+                     {},
+                     {{P::Began, 0, kOnButton}, {P::Cancelled, 0, kOnButton}},
+                     {},
+                     0},
         DispatchCase{"a layer that switches touches off mid-drag gets nothing more",
                      [](World& w) {
                          w.base->after = [&w](const std::string& phase) {
                              if (phase == "moved") w.base->setTouchEnabled(false);
                          };
                      },
-                     {{P::Began, 0, kOffButton}, {P::Moved, 0, {510, 510}}, {P::Moved, 0, {520, 520}},
+                     {{P::Began, 0, kOffButton},
+                      {P::Moved, 0, {510, 510}},
+                      {P::Moved, 0, {520, 520}},
                       {P::Ended, 0, {520, 520}}},
                      {"base:began:0", "base:moved:0"},
                      0},
@@ -199,14 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
                          };
                          w.scene->addChild(top, 5);
                      },
-                     kTapOffButton, {"top:began:0", "base:began:0", "top:ended:0"}, 0},
+                     kTapOffButton,
+                     {"top:began:0", "base:began:0", "top:ended:0"},
+                     0},
         DispatchCase{"a second finger is not claimed while the menu follows the first",
                      {},
-                     {{P::Began, 0, kOnButton}, {P::Began, 1, kOnButton}, {P::Ended, 1, kOnButton},
+                     {{P::Began, 0, kOnButton},
+                      {P::Began, 1, kOnButton},
+                      {P::Ended, 1, kOnButton},
                       {P::Ended, 0, kOnButton}},
                      {"base:began:1", "base:ended:1"},
                      1}),
-    [](const ::testing::TestParamInfo<DispatchCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<DispatchCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
 
 class DispatchRulesTest : public ::testing::Test {
 protected:
@@ -227,7 +249,8 @@ TEST_F(DispatchRulesTest, FingersOfOnePhaseInOneFrameArriveAsOneSet) {
     director.queueTouch(P::Moved, 3, {11, 11});
     director.queueTouch(P::Moved, 3, {12, 12});
     director.stepFrames(1);
-    EXPECT_EQ(world.events, (std::vector<std::string>{"base:began:3,4", "base:moved:3", "base:moved:3"}));
+    EXPECT_EQ(world.events,
+              (std::vector<std::string>{"base:began:3,4", "base:moved:3", "base:moved:3"}));
 }
 
 TEST_F(DispatchRulesTest, TouchKnowsWhereItStartedAndWhereItWasBefore) {
@@ -295,8 +318,8 @@ TEST_F(DispatchRulesTest, KeysGoToEveryKeyEnabledLayerOnly) {
     world.base->setKeypadEnabled(false);
     director.queueKey(Key::Back);
     director.stepFrames(1);
-    EXPECT_EQ(world.events, (std::vector<std::string>{"listener:back", "base:back", "listener:menu", "base:menu",
-                                                      "listener:back"}));
+    EXPECT_EQ(world.events, (std::vector<std::string>{"listener:back", "base:back", "listener:menu",
+                                                      "base:menu", "listener:back"}));
 }
 
 TEST_F(DispatchRulesTest, PauseCancelsTouchesInProgressAndIgnoresInputUntilResume) {
@@ -315,7 +338,8 @@ TEST_F(DispatchRulesTest, PauseCancelsTouchesInProgressAndIgnoresInputUntilResum
     director.queueTouch(P::Ended, 2, kOffButton);
     director.queueTouch(P::Began, 3, kOffButton);
     director.stepFrames(1);
-    EXPECT_EQ(world.events, (std::vector<std::string>{"base:began:0", "base:cancelled:0", "base:began:3"}));
+    EXPECT_EQ(world.events,
+              (std::vector<std::string>{"base:began:0", "base:cancelled:0", "base:began:3"}));
     EXPECT_EQ(world.activations, 0);
 }
 
@@ -324,10 +348,13 @@ TEST_F(DispatchRulesTest, StrayEventsAreLoggedAndRepaired) {
     setLogToStderr(false);
     setLogSink([&](const std::string& line) { lines.push_back(line); });
     World world;
-    run(world, {{P::Moved, 7, {1, 1}}, {P::Ended, 7, {1, 1}}, {P::Began, 0, kOffButton}, {P::Began, 0, {9, 9}},
+    run(world, {{P::Moved, 7, {1, 1}},
+                {P::Ended, 7, {1, 1}},
+                {P::Began, 0, kOffButton},
+                {P::Began, 0, {9, 9}},
                 {P::Ended, 0, {9, 9}}});
-    EXPECT_EQ(world.events,
-              (std::vector<std::string>{"base:began:0", "base:cancelled:0", "base:began:0", "base:ended:0"}));
+    EXPECT_EQ(world.events, (std::vector<std::string>{"base:began:0", "base:cancelled:0",
+                                                      "base:began:0", "base:ended:0"}));
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_EQ(director.getInputDispatcher().touchesDown(), 0u);
 }
@@ -417,14 +444,16 @@ TEST_F(DispatchRulesTest, AHandlerAheadOfTheMenuSharesATapAndCanTakeADragAway) {
     EXPECT_EQ(world.activations, 1);
     EXPECT_FALSE(world.button->isSelected());
     // The menu swallowed the touch when it began: the layers never see it.
-    EXPECT_EQ(world.events, (std::vector<std::string>{"drag:began", "drag:ended", "drag:began", "drag:moved",
-                                                      "drag:moved", "drag:moved", "drag:ended"}));
+    EXPECT_EQ(world.events,
+              (std::vector<std::string>{"drag:began", "drag:ended", "drag:began", "drag:moved",
+                                        "drag:moved", "drag:moved", "drag:ended"}));
 }
 
 TEST_F(DispatchRulesTest, OfTwoOverlappingMenusTheOneDrawnOnTopTakesTheTouch) {
     World world;
     int upper = 0;
-    Ref<ImageButton> b = ImageButton::createWithNodes(picture(100, 100), {}, {}, [&](ImageButton*) { ++upper; });
+    Ref<ImageButton> b =
+        ImageButton::createWithNodes(picture(100, 100), {}, {}, [&](ImageButton*) { ++upper; });
     b->setPosition({220, 220});
     // Added to the scene after the base layer, so drawn above the first menu.
     world.scene->addChild(Menu::create({b.get()}));

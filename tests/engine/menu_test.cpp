@@ -2,9 +2,9 @@
 // its buttons' pictures, the button's size, and the factories' failures.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(MenuTest, ButtonShowsThePictureOfItsState) {
-    Ref<ImageButton> b = ImageButton::createWithNodes(picture(80, 40), picture(80, 40), picture(80, 40));
+    Ref<ImageButton> b =
+        ImageButton::createWithNodes(picture(80, 40), picture(80, 40), picture(80, 40));
     Node* normal = b->getNormalImage();
     Node* pressed = b->getPressedImage();
     Node* disabled = b->getDisabledImage();
@@ -150,7 +151,8 @@ TEST_F(MenuTest, BadButtonsAndItemsAreRefusedWithALogLine) {
 
 TEST_F(MenuTest, ActivatingADisabledButtonDoesNothing) {
     int calls = 0;
-    Ref<ImageButton> b = ImageButton::createWithNodes(picture(1, 1), {}, {}, [&](ImageButton*) { ++calls; });
+    Ref<ImageButton> b =
+        ImageButton::createWithNodes(picture(1, 1), {}, {}, [&](ImageButton*) { ++calls; });
     b->activate();
     b->setEnabled(false);
     b->activate();
@@ -179,7 +181,8 @@ TEST_F(MenuTest, HelloButtonShowsItsPressedPictureAndFiresOnRelease) {
     director.setContentScaleFactor(1);
     int taps = 0;
     {
-        Ref<ImageButton> button = ImageButton::create("up.png", "down.png", [&](ImageButton*) { ++taps; });
+        Ref<ImageButton> button =
+            ImageButton::create("up.png", "down.png", [&](ImageButton*) { ++taps; });
         EXPECT_EQ(button->getContentSize(), (Size{40, 20}));
         button->setPosition({50, 50});
         Ref<Scene> scene = Scene::create();
