@@ -1,6 +1,8 @@
 // ColorLayer; see ColorLayer.h.
 #include "engine/scene/ColorLayer.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 
 namespace eng {
@@ -30,7 +32,7 @@ bool ColorLayer::initWithColor(Color4B color, float width, float height) {
         log("color layer: size %gx%g is not positive; it fills nothing", double(width),
             double(height));
     }
-    setContentSize({width, height});
+    setContentSize({std::max(0.0f, width), std::max(0.0f, height)});
     return true;
 }
 

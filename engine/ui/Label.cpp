@@ -21,9 +21,20 @@ constexpr const char* kDefaultFontOnSystem = "/usr/share/fonts/truetype/dejavu/D
 // Larger text sizes are refused; nothing in the game comes near.
 constexpr int kMaxFontSize = 1000;
 
-// Opened fonts by (path, size); they stay open for the life of the process.
+// Opened fonts by (path, size); they stay open until the process ends.
+struct FontCache {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    ~FontCache() {
+        for (auto& [key, font] : fonts) {
+            if (font) TTF_CloseFont(font);
+        }
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 TTF_Font* openFont(const std::string& fontFile, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static FontCache cache;
+    auto& fonts = cache.fonts;
     if (!TTF_WasInit() && TTF_Init() != 0) {
         logOnce("ttf-init", "label: cannot start SDL_ttf: %s", TTF_GetError());
         return nullptr;

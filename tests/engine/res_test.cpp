@@ -1,0 +1,204 @@
+// Content lookup, the texture cache and sprites made from files, on a content root of small PNG
+// fixtures written at test time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/Renderer.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/TextureCache.h"
+#include "engine/scene/Sprite.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kBlack{0, 0, 0, 255};
+
+class ResTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("res_test_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Cross" / "Popup");
+        savedRoot_ = FileUtils::shared().getContentRoot();
+        FileUtils::shared().setContentRoot(root_.string());
+        TextureCache::shared().removeAllTextures();
+        Texture::setContentScaleFactor(1);
+        setLogToStderr(false);
+        setLogSink([this](const std::string& l) { lines_.push_back(l); });
+    }
+    void TearDown() override {
+        setLogSink({});
+        setLogToStderr(true);
+        TextureCache::shared().removeAllTextures();
+        backend_.reset();
+        FileUtils::shared().setContentRoot(savedRoot_);
+        fs::remove_all(root_);
+    }
+
+    void writePng(const std::string& rel, int w, int h, Color4B c) {
+        fs::create_directories((root_ / rel).parent_path());
+        ASSERT_TRUE(savePng(Image(w, h, c), (root_ / rel).string()));
+    }
+    void writeBytes(const std::string& rel, const std::string& bytes) {
+        std::ofstream((root_ / rel).string(), std::ios::binary) << bytes;
+    }
+    size_t linesContaining(const std::string& what) const {
+        size_t n = 0;
+        for (const auto& l : lines_) n += l.find(what) != std::string::npos;
+        return n;
+    }
+    void openBackend() {
+        backend_ = Backend::createOffscreen(32, 32);
+        ASSERT_TRUE(backend_);
+        Texture::setContentScaleFactor(1);
+    }
+    Color4B drawAndRead(Node* n, float x, float y) {
+        backend_->beginFrame();
+        n->visit(backend_->renderer(), AffineTransform::identity());
+        backend_->present();
+        Image f;
+        EXPECT_TRUE(backend_->readFrame(f));
+        return f.atPoint(x, y);
+    }
+
+    fs::path root_;
+    std::string savedRoot_;
+    std::vector<std::string> lines_;
+    std::unique_ptr<Backend> backend_;
+};
+
+TEST_F(ResTest, LookupTriesTheResourceDirectoryFirstThenTheRoot) {
+    writePng("Cross/both.png", 1, 1, kRed);
+    writePng("both.png", 1, 1, kBlue);
+    writePng("rootonly.png", 1, 1, kBlue);
+    writePng("Cross/Popup/yes.png", 1, 1, kRed);
+    auto& fu = FileUtils::shared();
+    EXPECT_EQ(fs::path(fu.fullPathForFilename("both.png")), root_ / "Cross" / "both.png");
+    EXPECT_EQ(fs::path(fu.fullPathForFilename("rootonly.png")), root_ / "rootonly.png");
+    // Names that already start with the resource directory are found at the root.
+    EXPECT_EQ(fs::path(fu.fullPathForFilename("Cross/Popup/yes.png")),
+              root_ / "Cross" / "Popup" / "yes.png");
+    EXPECT_EQ(fu.fullPathForFilename("nothere.png"), "");
+    EXPECT_EQ(fu.fullPathForFilename("Cross"), "") << "a directory is not a file";
+    EXPECT_TRUE(lines_.empty()) << "a plain miss is for the caller to report";
+
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(fu.getFileData("rootonly.png", data));
+    EXPECT_EQ(data.size(), fs::file_size(root_ / "rootonly.png"));
+    EXPECT_FALSE(fu.getFileData("nothere.png", data));
+    EXPECT_TRUE(data.empty());
+}
+
+TEST_F(ResTest, NamesThatLeaveTheContentRootAreRefusedAndLogged) {
+    // A real file just outside the root, so that a lookup that escaped would find it.
+    writePng("../res_test_outside.png", 1, 1, kRed);
+    const char* refused[] = {"../res_test_outside.png", "Cross/../../res_test_outside.png",
+                             "/etc/passwd", "a/../../b.png", "..", ""};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(FileUtils::isSafeName(name));
+        EXPECT_EQ(FileUtils::shared().fullPathForFilename(name), "");
+        std::vector<uint8_t> data;
+        EXPECT_FALSE(FileUtils::shared().getFileData(name, data));
+    }
+    EXPECT_EQ(linesContaining("refused"), 6u) << "one line per name, however often asked";
+    EXPECT_TRUE(FileUtils::isSafeName("Cross/Popup/yes.png"));
+    EXPECT_TRUE(FileUtils::isSafeName("a..b.png")) << "dots inside a name are fine";
+    auto t = TextureCache::shared().addImage("../res_test_outside.png");
+    EXPECT_TRUE(t->empty());
+    fs::remove(root_.parent_path() / "res_test_outside.png");
+}
+
+TEST_F(ResTest, CacheDecodesAFileOnce) {
+    writePng("a.png", 4, 2, kRed);
+    auto& cache = TextureCache::shared();
+    uint64_t before = cache.decodeCount();
+    Ref<Texture> t1 = cache.addImage("a.png");
+    Ref<Texture> t2 = cache.addImage("a.png");
+    auto s = Sprite::create("a.png");
+    EXPECT_EQ(t1.get(), t2.get());
+    EXPECT_EQ(s->getTexture(), t1.get());
+    EXPECT_EQ(cache.decodeCount() - before, 1u);
+    EXPECT_EQ(t1->pixelWidth(), 4);
+    EXPECT_EQ(t1->pixelHeight(), 2);
+    EXPECT_EQ(cache.textureForKey("a.png").get(), t1.get());
+    EXPECT_FALSE(cache.textureForKey("b.png"));
+}
+
+TEST_F(ResTest, MissingOrBrokenFilesAreLoggedOnceAndDrawNothing) {
+    openBackend();
+    writeBytes("broken.png", "this is not a picture");
+    auto& cache = TextureCache::shared();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(cache.addImage("missing.png")->empty());
+        EXPECT_TRUE(cache.addImage("broken.png")->empty());
+    }
+    EXPECT_EQ(linesContaining("missing.png"), 1u);
+    EXPECT_EQ(linesContaining("broken.png"), 1u);
+
+    auto s = Sprite::create("missing.png");
+    ASSERT_TRUE(s) << "a missing picture still gives a sprite";
+    EXPECT_EQ(s->getContentSize(), Size(0, 0));
+    s->setPosition(16, 16);
+    EXPECT_EQ(drawAndRead(s, 16, 16), kBlack);
+    EXPECT_EQ(backend_->renderer().stats().copies, 0);
+    EXPECT_EQ(linesContaining("missing.png"), 1u);
+
+    // A picture arriving later for an empty sprite takes its whole size.
+    writePng("late.png", 6, 6, kRed);
+    s->setTexture("late.png");
+    EXPECT_EQ(s->getContentSize(), Size(6, 6));
+    EXPECT_EQ(drawAndRead(s, 16, 16), kRed);
+}
+
+TEST_F(ResTest, ReloadAllRecreatesTexturesFromTheirFiles) {
+    openBackend();
+    writePng("pic.png", 8, 8, kRed);
+    auto s = Sprite::create("pic.png");
+    s->setPosition(16, 16);
+    EXPECT_EQ(drawAndRead(s, 16, 16), kRed);
+    // The file changes on disk; the uploaded texture does not, until the context is lost.
+    writePng("pic.png", 8, 8, kBlue);
+    EXPECT_EQ(drawAndRead(s, 16, 16), kRed);
+    TextureCache::shared().reloadAllTextures();
+    EXPECT_EQ(s->getTexture(), TextureCache::shared().addImage("pic.png").get());
+    EXPECT_EQ(drawAndRead(s, 16, 16), kBlue);
+}
+
+TEST_F(ResTest, TextureChangesKeepTheDisplayedRectangle) {
+    openBackend();
+    writePng("small.png", 4, 4, kRed);
+    writePng("big.png", 10, 6, kBlue);
+    auto s = Sprite::create("big.png");
+    EXPECT_EQ(s->getContentSize(), Size(10, 6));
+    EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    s->setTexture("small.png");
+    EXPECT_EQ(s->getContentSize(), Size(10, 6)) << "the content size stays";
+    EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 10, 6));
+    // The smaller picture is drawn at its own size from the rect's top-left corner: the sprite
+    // spans x 11-21, y 13-19; the 4 x 4 picture covers x 11-15, y 15-19.
+    s->setPosition(16, 16);
+    EXPECT_EQ(drawAndRead(s, 12, 18), kRed);
+    EXPECT_EQ(drawAndRead(s, 17, 18), kBlack) << "not stretched over the rect";
+    EXPECT_EQ(drawAndRead(s, 12, 14), kBlack);
+
+    s->setDisplayFrame(SpriteFrame::whole(TextureCache::shared().addImage("small.png")));
+    EXPECT_EQ(s->getContentSize(), Size(4, 4)) << "a display frame brings its own rect";
+    EXPECT_TRUE(s->isFrameDisplayed(SpriteFrame::whole(s->getTexture())));
+}
+
+}  // namespace
