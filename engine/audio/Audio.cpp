@@ -1,3 +1,5 @@
+// AudioEngine on SDL_mixer: device, music and chunk caches, the recorder. Depends on SDL2_mixer,
+// engine/res/FileUtils.h and engine/base/Log.h.
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>

@@ -1,3 +1,5 @@
+// EngineThreadQueue: a mutex-guarded list of closures, swapped out whole at each drain. Depends on
+// the C++ library only.
 #include "engine/java/EngineThreadQueue.h"
 
 #include <utility>

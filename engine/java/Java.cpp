@@ -1,3 +1,5 @@
+// eng::java: the VM, per-thread envs, static-method lookup and the UTF-8 <-> modified UTF-8
+// conversions. Depends on jni.h and engine/base/Log.h.
 #include "engine/java/Java.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// LocalJvm: the stand-in's JNI tables, reference bookkeeping and registered classes. Depends on
+// jni.h, engine/java/Java.h, engine/java/JniSlots.h and engine/base/Log.h.
 #include "engine/java/LocalJvm.h"
 
 #include <cstdarg>
