@@ -115,11 +115,14 @@ void Director::drawFrame(double dt, bool draw) {
     }
     gameTime_ += dt;
     ++frames_;
-    if (draw && backend_) {
-        backend_->beginFrame();
-        if (running_) running_->visit(backend_->renderer(), AffineTransform::identity());
-        backend_->present();
-    }
+    if (draw) drawScene();
+}
+
+void Director::drawScene() {
+    if (!backend_) return;
+    backend_->beginFrame();
+    if (running_) running_->visit(backend_->renderer(), AffineTransform::identity());
+    backend_->present();
 }
 
 void Director::stepFrames(int count, double dt) {

@@ -109,6 +109,10 @@ public:
     // One frame of `dt` seconds (see above). With `draw` false the scene is not drawn (the
     // headless runner's --draw-every).
     void drawFrame(double dt, bool draw = true);
+    // Draws the running scene and presents it without stepping anything: no queue, input,
+    // actions or callbacks run, and game time stays. For reading a frame back after frames that
+    // were not drawn (the headless runner's captures). Does nothing without a backend.
+    void drawScene();
     // `count` frames of `dt` seconds each (tests and the headless runner).
     void stepFrames(int count, double dt = 1.0 / 60.0);
     // Seconds of stepped time since the start (or the last reset), paused frames included.

@@ -1,0 +1,187 @@
+// The renderer natives of the engine's Java class dokkly/engine/GameRenderer: the host's render
+// thread starts the game, steps its frames and hands it touches, keys and the application's trips
+// to the background.
+//
+// The render thread is the engine thread: nativeInit and nativeDrawFrame make the thread that
+// calls them the engine thread (a host may move rendering to a new thread after a context loss).
+// Touches, keys, pause and resume that arrive on any other thread are copied and posted to the
+// engine-thread queue, which the next frame drains first.
+//
+// Depends on the director, the backend (an offscreen one when the host has none), the texture
+// cache, the notification centre, the audio engine and the game's AppDelegate.
+#include <jni.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/java/EngineThreadQueue.h"
+#include "engine/platform/Backend.h"
+#include "engine/res/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/NotificationCenter.h"
+#include "frame/AppDelegate.h"
+#include "jni/RendererHost.h"
+
+namespace {
+
+struct NativeState {
+    std::unique_ptr<AppDelegate> app;
+    // The surface the natives opened because the host gave the director none.
+    std::unique_ptr<eng::Backend> offscreen;
+    float frameDelta = 1.0f / 60.0f;
+    bool draw = true;
+};
+
+NativeState& state() {
+    static NativeState* s = new NativeState();
+    return *s;
+}
+
+std::atomic<std::thread::id> engineThread{};
+
+void becomeEngineThread() { engineThread.store(std::this_thread::get_id()); }
+
+// Runs `fn` now on the engine thread, or posts it there from any other thread (and before the
+// engine thread is known, so it runs at the first frame).
+void onEngineThread(std::function<void()> fn) {
+    if (engineThread.load() == std::this_thread::get_id()) {
+        fn();
+    } else {
+        eng::EngineThreadQueue::shared().post(std::move(fn));
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclass, jint width,
+                                                                  jint height) {
+    becomeEngineThread();
+    NativeState& s = state();
+    eng::Director& director = eng::Director::shared();
+    if (s.app) {
+        // The rendering context was recreated: GPU state comes back, the game stays as it is.
+        eng::TextureCache::shared().reloadAllTextures();
+        eng::NotificationCenter::shared().post("event_come_to_foreground");
+        return;
+    }
+    if (width <= 0 || height <= 0) {
+        eng::log("nativeInit: frame size %d x %d refused", static_cast<int>(width),
+                 static_cast<int>(height));
+        return;
+    }
+    if (!director.getBackend()) {
+        s.offscreen = eng::Backend::createOffscreen(width, height);
+        if (s.offscreen) director.setBackend(s.offscreen.get());
+    }
+    director.setFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));
+    // Opens the audio device unless the host already did (the desktop program, with --mute).
+    eng::AudioEngine::shared().init(false);
+    s.app = std::make_unique<AppDelegate>();
+    s.app->applicationDidFinishLaunching();
+}
+
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeDrawFrame(JNIEnv*, jclass) {
+    becomeEngineThread();
+    NativeState& s = state();
+    if (!s.app) {
+        eng::logOnce("nativeDrawFrame-before-init", "nativeDrawFrame before nativeInit ignored");
+        return;
+    }
+    eng::Director::shared().drawFrame(s.frameDelta, s.draw);
+}
+
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativePause(JNIEnv*, jclass) {
+    onEngineThread([] {
+        if (state().app) state().app->applicationDidEnterBackground();
+    });
+}
+
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeResume(JNIEnv*, jclass) {
+    onEngineThread([] {
+        if (state().app) state().app->applicationWillEnterForeground();
+    });
+}
+
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeTouch(JNIEnv*, jclass, jint action,
+                                                                   jint pointerId, jfloat x,
+                                                                   jfloat y) {
+    static constexpr eng::TouchPhase kPhases[] = {eng::TouchPhase::Began, eng::TouchPhase::Moved,
+                                                  eng::TouchPhase::Ended,
+                                                  eng::TouchPhase::Cancelled};
+    if (action < 0 || action > 3) {
+        eng::log("nativeTouch: unknown action %d ignored", static_cast<int>(action));
+        return;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        eng::log("nativeTouch: location is not a number; ignored");
+        return;
+    }
+    eng::TouchPhase phase = kPhases[action];
+    int id = pointerId;
+    eng::Vec2 pixels(x, y);
+    onEngineThread([phase, id, pixels] {
+        eng::Director& director = eng::Director::shared();
+        director.queueTouch(phase, id, director.windowPointFromTopLeftPixels(pixels));
+    });
+}
+
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeKey(JNIEnv*, jclass, jint keyCode) {
+    // Android's key codes.
+    constexpr jint kBack = 4, kMenu = 82;
+    if (keyCode != kBack && keyCode != kMenu) {
+        eng::log("nativeKey: key code %d ignored", static_cast<int>(keyCode));
+        return;
+    }
+    eng::Key key = keyCode == kBack ? eng::Key::Back : eng::Key::Menu;
+    onEngineThread([key] { eng::Director::shared().queueKey(key); });
+}
+
+}  // extern "C"
+
+namespace dokkly::host {
+
+void setFrameDelta(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        eng::log("setFrameDelta: %g s refused", seconds);
+        return;
+    }
+    state().frameDelta = seconds;
+}
+
+void setDrawEnabled(bool draw) { state().draw = draw; }
+
+void redrawFrame() {
+    if (!state().app) return;
+    eng::Director::shared().drawScene();
+}
+
+bool restartGame() {
+    NativeState& s = state();
+    if (!s.app) return false;
+    eng::Director::shared().reset();
+    s.app->applicationDidFinishLaunching();
+    return true;
+}
+
+bool hasApplication() { return state().app != nullptr; }
+
+void shutdown() {
+    NativeState& s = state();
+    eng::Director& director = eng::Director::shared();
+    director.reset();
+    s.app.reset();
+    eng::EngineThreadQueue::shared().clear();
+    if (s.offscreen) {
+        director.setBackend(nullptr);
+        s.offscreen.reset();
+    }
+}
+
+}  // namespace dokkly::host

@@ -1,0 +1,218 @@
+// The `dokkly` program itself, run headless as a child process: what stops it before it starts,
+// what its trace and screenshots hold, and that a seed repeats a whole run.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "JsonReader.h"
+#include "engine/res/Image.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A fresh folder for one test.
+fs::path workDir() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::temp_directory_path() /
+                   ("dokkly-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs the program with `args`; its stderr is kept, its stdout dropped.
+RunResult runDokkly(const std::vector<std::string>& args, const fs::path& dir) {
+    std::vector<std::string> all{DOKKLY_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fs::path errFile = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    RunResult run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.err = readFile(errFile);
+    return run;
+}
+
+std::vector<e2e::JsonObject> readTrace(const fs::path& file) {
+    std::vector<e2e::JsonObject> lines;
+    std::istringstream in(readFile(file));
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        e2e::JsonValue v;
+        std::string error;
+        EXPECT_TRUE(e2e::JsonReader().parse(line, v, error)) << "line " << n << ": " << error << "\n" << line;
+        EXPECT_TRUE(v.isObject()) << "line " << n << ": " << line;
+        if (v.isObject()) lines.push_back(v.object());
+    }
+    return lines;
+}
+
+TEST(DokklyProgram, MalformedInputStopsItBeforeItStarts) {
+    fs::path dir = workDir();
+    fs::path trace = dir / "trace.jsonl";
+    struct Case {
+        std::vector<std::string> args;
+        const char* script;  // written to s.dks and passed with --script when not null
+        std::string message;
+    };
+    std::string s = (dir / "s.dks").string();
+    const Case cases[] = {
+        {{"--size", "10"}, nullptr, "dokkly: option --size: expected WxH"},
+        {{"--ads", "maybe"}, nullptr, "dokkly: option --ads: expected off, simulate or fail"},
+        {{"--bogus"}, nullptr, "dokkly: unknown option '--bogus'"},
+        {{}, "wait 1\n# fine so far\ntap 10\n", "dokkly: script " + s + ":3: tap takes 2 arguments"},
+        {{}, "capture ../../outside\n", "dokkly: script " + s + ":1: '../../outside' is not a capture name"},
+        {{}, "wait 1\nreport interstitialReady six game_start\n",
+         "dokkly: script " + s + ":2: report interstitialReady: 'six' is not a whole number"},
+        {{"--script", (dir / "missing.dks").string()}, nullptr, "cannot read the script file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--trace", trace.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.script) {
+            writeFile(s, c.script);
+            args.insert(args.end(), {"--script", s});
+        }
+        RunResult run = runDokkly(args, dir);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << "expected: " << c.message << "\ngot: " << run.err;
+        // Nothing ran: not even the trace was opened.
+        EXPECT_FALSE(fs::exists(trace)) << c.message;
+    }
+}
+
+TEST(DokklyProgram, HeadlessRunCapturesScreenshotsOfTheFrameSize) {
+    fs::path dir = workDir();
+    writeFile(dir / "s.dks", "wait 1\ncapture first\ntap 50% 50%\nwait 0.5\ncapture second.png\n");
+    RunResult run = runDokkly({"--headless", "--size", "360x640", "--mute", "--script", (dir / "s.dks").string(),
+                         "--screenshots", (dir / "shots").string()},
+                        dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"first.png", "second.png"}) {
+        eng::Image image = eng::loadImageFile((dir / "shots" / name).string());
+        ASSERT_EQ(image.width, 360) << name;
+        ASSERT_EQ(image.height, 640) << name;
+        // Something was drawn: the picture is not one flat colour.
+        std::set<uint32_t> colours;
+        for (int y = 0; y < image.height; y += 8) {
+            for (int x = 0; x < image.width; x += 8) {
+                eng::Color4B c = image.at(x, y);
+                colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        }
+        EXPECT_GT(colours.size(), 3u) << name;
+    }
+}
+
+TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
+    fs::path dir = workDir();
+    writeFile(dir / "s.dks",
+              "wait 0.5\ncapture half\ntap 50% 50%\nreport interstitialReady 6 game_start\n"
+              "background\nwait 0.25\nforeground\ncontext-lost\nwait 1\nkey back\nwait 0.5\n");
+    RunResult run = runDokkly({"--headless", "--mute", "--script", (dir / "s.dks").string(), "--trace",
+                         (dir / "t.jsonl").string(), "--screenshots", (dir / "shots").string()},
+                        dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<e2e::JsonObject> lines = readTrace(dir / "t.jsonl");
+    ASSERT_FALSE(lines.empty());
+    double lastT = 0;
+    std::map<std::string, int> kinds;
+    bool captureAtHalfSecond = false;
+    for (const e2e::JsonObject& o : lines) {
+        ASSERT_TRUE(o.count("t") && o.at("t").isNumber());
+        ASSERT_TRUE(o.count("kind") && o.at("kind").isString());
+        double t = o.at("t").number();
+        EXPECT_GE(t, lastT);
+        lastT = t;
+        const std::string& kind = o.at("kind").string();
+        ++kinds[kind];
+        auto has = [&](const char* key, bool (e2e::JsonValue::*is)() const) {
+            return o.count(key) && (o.at(key).*is)();
+        };
+        if (kind == "call") {
+            EXPECT_TRUE(has("class", &e2e::JsonValue::isString));
+            EXPECT_TRUE(has("method", &e2e::JsonValue::isString));
+            EXPECT_TRUE(has("sig", &e2e::JsonValue::isString));
+            EXPECT_TRUE(has("args", &e2e::JsonValue::isArray));
+            EXPECT_EQ(o.size(), 6u);
+        } else if (kind == "log") {
+            EXPECT_TRUE(has("text", &e2e::JsonValue::isString));
+            EXPECT_EQ(o.size(), 3u);
+            if (o.at("text").string().find("capture: saved") == 0) {
+                // 30 frames of 1/60 s ran before the capture.
+                EXPECT_NEAR(t, 0.5, 1e-3);
+                captureAtHalfSecond = true;
+            }
+        } else if (kind == "sound") {
+            ASSERT_TRUE(has("op", &e2e::JsonValue::isString));
+            static const std::set<std::string> ops{"music", "effect", "pause", "resume", "stop", "stop-effects"};
+            EXPECT_TRUE(ops.count(o.at("op").string())) << o.at("op").string();
+        } else if (kind == "scene") {
+            EXPECT_TRUE(has("name", &e2e::JsonValue::isString));
+            EXPECT_EQ(o.size(), 3u);
+        } else {
+            ADD_FAILURE() << "unknown kind " << kind;
+        }
+    }
+    EXPECT_GE(kinds["scene"], 1);
+    EXPECT_TRUE(captureAtHalfSecond);
+    // The script ran 2.25 s of game time.
+    EXPECT_LE(lastT, 2.25 + 1e-6);
+}
+
+TEST(DokklyProgram, TheSameSeedRepeatsAWholeRandomRun) {
+    fs::path dir = workDir();
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
+        RunResult run = runDokkly({"--headless", "--mute", "--seed", "11", "--monkey", "80", "--draw-every", "4",
+                             "--ads", "simulate", "--trace", trace.string(), "--gallery",
+                             (dir / "gallery").string()},
+                            dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        traces[i] = readFile(trace);
+    }
+    EXPECT_GT(std::count(traces[0].begin(), traces[0].end(), '\n'), 10);
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+}  // namespace
