@@ -10,9 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
 #include "desktop/AdsSimulator.h"
-#endif
 #include "desktop/Json.h"
 #include "desktop/Trace.h"
 #include "engine/base/Log.h"
@@ -83,20 +81,14 @@ PlatformSide::PlatformSide(eng::java::LocalJvm& jvm, Settings settings)
     jvm_.registerStaticMethod(kAdsHandler, "saveScreenshotToGallery", kOneString, handler);
     jvm_.registerStaticMethod(kAdsHandler, "viralShare", kThreeStrings, handler);
     jvm_.registerStaticMethod(kGameActivity, "openURL", kOneString, handler);
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
     for (const AdsSimulator::Method& m : AdsSimulator::adMethods()) {
         jvm_.registerStaticMethod(m.classPath, m.name, m.signature, handler);
     }
-#endif
 }
 
 void PlatformSide::onCall(const eng::java::JavaCall& call) {
     if (settings_.trace) {
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
         eng::java::JavaCall shown = AdsSimulator::redactedForTrace(call);
-#else
-        const eng::java::JavaCall& shown = call;
-#endif
         settings_.trace->call(shown.classPath, shown.method, shown.signature,
                               argumentsJson(shown.args));
     }
@@ -113,9 +105,7 @@ void PlatformSide::onCall(const eng::java::JavaCall& call) {
     } else if (call.classPath == kGameActivity && call.method == "openURL") {
         if (!settings_.headless) openInBrowser(textArg(call, 0));
     } else {
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
         if (settings_.ads) settings_.ads->onPlatformCall(call);
-#endif
     }
 }
 

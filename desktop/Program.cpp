@@ -12,9 +12,7 @@
 #include <system_error>
 #include <thread>
 
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
 #include "desktop/AdsSimulator.h"
-#endif
 #include "desktop/Monkey.h"
 #include "desktop/PlatformSide.h"
 #include "desktop/Reports.h"
@@ -165,9 +163,7 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
         std::fprintf(stderr, "dokkly: option --trace: cannot write '%s'\n", o.traceFile.c_str());
         return 2;
     }
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
     trace.addSecret(dokkly::services::chartboostAppSignature);
-#endif
 
     if (o.seed) {
         // Fixes both generators for the whole run: the launch's own seeding from the time of
@@ -191,12 +187,8 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
     }
 
     eng::java::LocalJvm jvm;
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
     AdsSimulator ads(o.ads, headless ? AdsSimulator::Clock::Game : AdsSimulator::Clock::Wall);
     AdsSimulator* adsSimulator = &ads;
-#else
-    AdsSimulator* adsSimulator = nullptr;
-#endif
     PlatformSide platform(jvm, {headless, o.galleryDir, trace.isOpen() ? &trace : nullptr, adsSimulator});
     JNI_OnLoad(jvm.vm(), nullptr);
     eng::AudioEngine::shared().init(o.mute);
@@ -262,9 +254,7 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
         dokkly::host::setDrawEnabled(draw);
         natives.drawFrame();
         sink.lastFrameDrawn = draw;
-#ifdef DOKKLY_HAVE_ADS_SIMULATOR
         ads.advance(dt);
-#endif
         if (platform.hasPendingPictures()) {
             if (!draw) dokkly::host::redrawFrame();
             sink.lastFrameDrawn = true;

@@ -2,31 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/java/Java.h"
+#include "jni/AdsHandlerNatives.h"
 
-// The natives of the platform side's classes, defined in jni/. Weak, so that the program still
-// links while one of them is missing from the build.
-extern "C" {
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_interstitialReady(JNIEnv*, jclass,
-                                                                                    jint, jstring);
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_interstitialFailedToLoad(
-    JNIEnv*, jclass, jint, jstring);
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_bannerLoaded(JNIEnv*, jclass,
-                                                                               jint);
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_bannerFailedToLoad(JNIEnv*,
-                                                                                     jclass, jint);
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_showNativeMessageBox(JNIEnv*,
-                                                                                       jclass,
-                                                                                       jstring,
-                                                                                       jstring);
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_checkApplicationInstalled(
-    JNIEnv*, jclass, jint);
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_signInStatus(JNIEnv*, jclass,
-                                                                               jint);
-__attribute__((weak)) void Java_com_vuzorizud_AdNetworks_AdsHandler_rewardUser(JNIEnv*, jclass);
-__attribute__((weak)) void Java_com_android_googleplayservices_GameCenter_cloudDataReceived(JNIEnv*,
-                                                                                          jclass,
-                                                                                          jstring);
-}
+// The GameCenter native (the AdsHandler ones are declared in jni/AdsHandlerNatives.h).
+extern "C" JNIEXPORT void JNICALL Java_com_android_googleplayservices_GameCenter_cloudDataReceived(
+    JNIEnv*, jclass, jstring);
 
 namespace desktop {
 namespace {
@@ -105,22 +85,15 @@ bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValu
     }
     JavaStrings text(env);
     auto i = [&](size_t k) { return static_cast<jint>(std::get<int32_t>(args[k])); };
-    auto missing = [&] {
-        eng::log("report %.*s: its native method is not in this build",
-                 static_cast<int>(name.size()), name.data());
-        return false;
-    };
 #define DOKKLY_REPORT(fn, ...)         \
     do {                               \
-        if (!fn) return missing();     \
         fn(env, nullptr, __VA_ARGS__); \
         return true;                   \
     } while (0)
-#define DOKKLY_REPORT0(fn)         \
-    do {                           \
-        if (!fn) return missing(); \
-        fn(env, nullptr);          \
-        return true;               \
+#define DOKKLY_REPORT0(fn)    \
+    do {                      \
+        fn(env, nullptr);     \
+        return true;          \
     } while (0)
 
     if (name == "interstitialReady") {
@@ -148,7 +121,7 @@ bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValu
     }
 #undef DOKKLY_REPORT
 #undef DOKKLY_REPORT0
-    return missing();
+    return false;
 }
 
 }  // namespace desktop

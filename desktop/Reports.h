@@ -1,9 +1,7 @@
 // Reports: the platform side's reports that a script (`report NAME ARG...`) or the monkey can
 // send, each through its native method exactly as the Java side would call it.
 //
-// Depends on jni.h, engine/java/Java.h (text to Java strings) and the native methods of jni/
-// (declared weak here, so a report whose native is not in the build is refused with a log line
-// instead of failing the link).
+// Depends on jni.h, engine/java/Java.h (text to Java strings) and the native methods of jni/.
 #pragma once
 
 #include <jni.h>
@@ -36,7 +34,7 @@ using ReportValue = std::variant<int32_t, std::string>;
 // Calls the native method of report `name` on the calling thread with `env` (the in-process
 // stand-in's). The arguments must match the spec (the script parser checks them); text becomes
 // Java strings that are deleted after the call. False, with a log line, when the name is
-// unknown, the arguments do not match, or the native is not in this build.
+// unknown or the arguments do not match.
 bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValue>& args);
 
 }  // namespace desktop

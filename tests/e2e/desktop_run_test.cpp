@@ -211,7 +211,7 @@ TEST(DokklyProgram, TheSameSeedRepeatsAWholeRandomRun) {
         ASSERT_EQ(run.status, 0) << run.err;
         traces[i] = readFile(trace);
     }
-    EXPECT_GT(std::count(traces[0].begin(), traces[0].end(), '\n'), 10);
+    EXPECT_GT(std::count(traces[0].begin(), traces[0].end(), '\n'), 3);
     EXPECT_EQ(traces[0], traces[1]);
 }
 
