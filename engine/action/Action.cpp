@@ -18,9 +18,13 @@ void FiniteTimeAction::stop() {
     ++runs_;
 }
 
-Ref<FiniteTimeAction> FiniteTimeAction::reverse() const { return noReverse("this action"); }
+Ref<FiniteTimeAction> FiniteTimeAction::reverse() const {
+    return noReverse("this action");
+}
 
-Ref<FiniteTimeAction> FiniteTimeAction::copy() const { return refCast<FiniteTimeAction>(clone()); }
+Ref<FiniteTimeAction> FiniteTimeAction::copy() const {
+    return refCast<FiniteTimeAction>(clone());
+}
 
 void FiniteTimeAction::setDuration(float seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) {

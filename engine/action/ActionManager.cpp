@@ -50,6 +50,10 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
         order_.push_back({target, element.generation});
         if (!inserted) needsSweep_ = true;
     }
+    if (updating_ && element.firstAdded == kNone) {
+        element.firstAdded = element.actions.size();
+        addedDuringUpdate_.push_back(&element);
+    }
     action->startWithTarget(target);
     Action* running = action.get();
     element.actions.push_back(std::move(action));
@@ -142,7 +146,7 @@ void ActionManager::update(float dt) {
         }
         // The node may be removed from the tree by one of its own actions: keep it alive.
         Ref<Node> keep(const_cast<Node*>(slot.target));
-        const size_t count = element->actions.size();
+        const size_t count = std::min(element->actions.size(), element->firstAdded);
         for (size_t j = 0; j < count; ++j) {
             // An earlier action may have paused the target, or stopped all its actions and
             // started new ones (which wait for the next frame).
@@ -151,12 +155,15 @@ void ActionManager::update(float dt) {
             Ref<Action> action = element->actions[j];
             action->step(dt);
             if (!action->isDone()) continue;
-            if (element->generation == slot.generation && element->actions[j].get() == action.get()) {
+            if (element->generation == slot.generation &&
+                element->actions[j].get() == action.get()) {
                 stopSlot(*element, j);
             }
         }
     }
     updating_ = false;
+    for (Element* element : addedDuringUpdate_) element->firstAdded = kNone;
+    addedDuringUpdate_.clear();
     if (needsSweep_) sweep();
 }
 
@@ -164,8 +171,9 @@ void ActionManager::sweep() {
     needsSweep_ = false;
     for (auto it = elements_.begin(); it != elements_.end();) {
         auto& actions = it->second.actions;
-        actions.erase(std::remove_if(actions.begin(), actions.end(), [](const Ref<Action>& a) { return !a; }),
-                      actions.end());
+        actions.erase(
+            std::remove_if(actions.begin(), actions.end(), [](const Ref<Action>& a) { return !a; }),
+            actions.end());
         if (actions.empty()) {
             it = elements_.erase(it);
         } else {

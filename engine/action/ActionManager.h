@@ -53,11 +53,14 @@ public:
     size_t size() const;
 
 private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
     struct Element {
         // Stopped actions become empty slots until the sweep, so indices stay valid while
         // the update walks the list.
         std::vector<Ref<Action>> actions;
         size_t live = 0;
+        // Actions from this index on were added during the current update and wait for the next.
+        size_t firstAdded = kNone;
         bool paused = false;
         uint64_t generation = 0;
     };
@@ -76,6 +79,7 @@ private:
     // the update can hold one while actions add targets.
     std::unordered_map<const Node*, Element> elements_;
     std::vector<Slot> order_;  // targets in the order they got their first action
+    std::vector<Element*> addedDuringUpdate_;
     uint64_t nextGeneration_ = 1;
     bool updating_ = false;
     bool needsSweep_ = false;

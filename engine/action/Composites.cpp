@@ -85,7 +85,9 @@ double Sequence::advance(double dt) {
     return left;
 }
 
-Ref<Action> Sequence::clone() const { return create(steps_); }
+Ref<Action> Sequence::clone() const {
+    return create(steps_);
+}
 
 Ref<FiniteTimeAction> Sequence::reverse() const {
     std::vector<Ref<FiniteTimeAction>> reversed;
@@ -160,7 +162,9 @@ double Spawn::advance(double dt) {
     return anyFinished ? least : dt;
 }
 
-Ref<Action> Spawn::clone() const { return create(steps_); }
+Ref<Action> Spawn::clone() const {
+    return create(steps_);
+}
 
 Ref<FiniteTimeAction> Spawn::reverse() const {
     std::vector<Ref<FiniteTimeAction>> reversed;
@@ -236,7 +240,9 @@ double Repeat::advance(double dt) {
     return left;
 }
 
-Ref<Action> Repeat::clone() const { return create(inner_, times_); }
+Ref<Action> Repeat::clone() const {
+    return create(inner_, times_);
+}
 
 Ref<FiniteTimeAction> Repeat::reverse() const {
     Ref<FiniteTimeAction> r = inner_->reverse();
@@ -302,7 +308,9 @@ void RepeatForever::step(float dt) {
             kMaxIterationsPerStep);
 }
 
-Ref<Action> RepeatForever::clone() const { return create(inner_); }
+Ref<Action> RepeatForever::clone() const {
+    return create(inner_);
+}
 
 Ref<RepeatForever> RepeatForever::reverse() const {
     Ref<FiniteTimeAction> r = inner_->reverse();

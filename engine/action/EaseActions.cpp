@@ -48,7 +48,9 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { inner_->update(easedAt(t)); }
+void ActionEase::update(float t) {
+    inner_->update(easedAt(t));
+}
 
 Ref<EaseIn> EaseIn::create(Ref<ActionInterval> action, float rate) {
     return makeObject<EaseIn>(std::move(action), checkedRate(rate));
@@ -62,9 +64,9 @@ Ref<EaseInOut> EaseInOut::create(Ref<ActionInterval> action, float rate) {
     return makeObject<EaseInOut>(std::move(action), checkedRate(rate));
 }
 
-#define ENG_DEFINE_EASE(Name)                                  \
-    Ref<Name> Name::create(Ref<ActionInterval> action) {       \
-        return makeObject<Name>(std::move(action), 0.0f);      \
+#define ENG_DEFINE_EASE(Name)                             \
+    Ref<Name> Name::create(Ref<ActionInterval> action) {  \
+        return makeObject<Name>(std::move(action), 0.0f); \
     }
 
 ENG_DEFINE_EASE(EaseSineIn)

@@ -82,13 +82,13 @@ protected:
     float curve(float t) const override { return easing::inOut(t, param_); }
 };
 
-#define ENG_DECLARE_EASE(Name, function)                                       \
-    class Name : public EaseOf<Name> {                                         \
-    public:                                                                    \
-        static Ref<Name> create(Ref<ActionInterval> action);                   \
-                                                                               \
-    protected:                                                                 \
-        float curve(float t) const override { return easing::function(t); }  \
+#define ENG_DECLARE_EASE(Name, function)                                    \
+    class Name : public EaseOf<Name> {                                      \
+    public:                                                                 \
+        static Ref<Name> create(Ref<ActionInterval> action);                \
+                                                                            \
+    protected:                                                              \
+        float curve(float t) const override { return easing::function(t); } \
     };
 
 ENG_DECLARE_EASE(EaseSineIn, sineIn)

@@ -16,12 +16,18 @@ inline constexpr float kBackOvershoot = 1.70158f;
 // The period of elastic curves when none is given.
 inline constexpr float kDefaultElasticPeriod = 0.3f;
 
-inline float linear(float t) { return t; }
+inline float linear(float t) {
+    return t;
+}
 
 // t^rate (0 for t <= 0, where a power of a negative number has no real value).
-inline float in(float t, float rate) { return t <= 0 ? 0.0f : std::pow(t, rate); }
+inline float in(float t, float rate) {
+    return t <= 0 ? 0.0f : std::pow(t, rate);
+}
 // t^(1/rate) (0 for t <= 0).
-inline float out(float t, float rate) { return t <= 0 ? 0.0f : std::pow(t, 1.0f / rate); }
+inline float out(float t, float rate) {
+    return t <= 0 ? 0.0f : std::pow(t, 1.0f / rate);
+}
 // t^rate over the first half, mirrored over the second (0 for t <= 0, 1 for t >= 1).
 inline float inOut(float t, float rate) {
     if (t <= 0) return 0.0f;
@@ -31,14 +37,24 @@ inline float inOut(float t, float rate) {
     return 1.0f - 0.5f * std::pow(2.0f - t, rate);
 }
 
-inline float sineIn(float t) { return 1.0f - std::cos(t * kHalfPi); }
-inline float sineOut(float t) { return std::sin(t * kHalfPi); }
-inline float sineInOut(float t) { return -0.5f * (std::cos(t * 2.0f * kHalfPi) - 1.0f); }
+inline float sineIn(float t) {
+    return 1.0f - std::cos(t * kHalfPi);
+}
+inline float sineOut(float t) {
+    return std::sin(t * kHalfPi);
+}
+inline float sineInOut(float t) {
+    return -0.5f * (std::cos(t * 2.0f * kHalfPi) - 1.0f);
+}
 
 // 2^(10 (t - 1)), exactly 0 at t = 0.
-inline float exponentialIn(float t) { return t == 0 ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
+inline float exponentialIn(float t) {
+    return t == 0 ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
 // 1 - 2^(-10 t), exactly 1 at t = 1.
-inline float exponentialOut(float t) { return t == 1 ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }
+inline float exponentialOut(float t) {
+    return t == 1 ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+}
 
 // Pulls back before moving: t^2 ((s + 1) t - s).
 inline float backIn(float t) {
@@ -74,7 +90,9 @@ inline float bounceOut(float t) {
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
-inline float bounceIn(float t) { return 1.0f - bounceOut(1.0f - t); }
+inline float bounceIn(float t) {
+    return 1.0f - bounceOut(1.0f - t);
+}
 inline float bounceInOut(float t) {
     if (t < 0.5f) return 0.5f * bounceIn(t * 2);
     return 0.5f * bounceOut(t * 2 - 1) + 0.5f;

@@ -5,23 +5,41 @@
 
 namespace eng {
 
-Ref<Show> Show::create() { return makeObject<Show>(); }
-Ref<Action> Show::clone() const { return create(); }
-Ref<FiniteTimeAction> Show::reverse() const { return Hide::create(); }
+Ref<Show> Show::create() {
+    return makeObject<Show>();
+}
+Ref<Action> Show::clone() const {
+    return create();
+}
+Ref<FiniteTimeAction> Show::reverse() const {
+    return Hide::create();
+}
 void Show::execute() {
     if (target_) target_->setVisible(true);
 }
 
-Ref<Hide> Hide::create() { return makeObject<Hide>(); }
-Ref<Action> Hide::clone() const { return create(); }
-Ref<FiniteTimeAction> Hide::reverse() const { return Show::create(); }
+Ref<Hide> Hide::create() {
+    return makeObject<Hide>();
+}
+Ref<Action> Hide::clone() const {
+    return create();
+}
+Ref<FiniteTimeAction> Hide::reverse() const {
+    return Show::create();
+}
 void Hide::execute() {
     if (target_) target_->setVisible(false);
 }
 
-Ref<ToggleVisibility> ToggleVisibility::create() { return makeObject<ToggleVisibility>(); }
-Ref<Action> ToggleVisibility::clone() const { return create(); }
-Ref<FiniteTimeAction> ToggleVisibility::reverse() const { return create(); }
+Ref<ToggleVisibility> ToggleVisibility::create() {
+    return makeObject<ToggleVisibility>();
+}
+Ref<Action> ToggleVisibility::clone() const {
+    return create();
+}
+Ref<FiniteTimeAction> ToggleVisibility::reverse() const {
+    return create();
+}
 void ToggleVisibility::execute() {
     if (target_) target_->setVisible(!target_->isVisible());
 }
@@ -39,8 +57,12 @@ bool CallFunc::init(std::function<void()> function) {
     return true;
 }
 
-Ref<Action> CallFunc::clone() const { return create(function_); }
-Ref<FiniteTimeAction> CallFunc::reverse() const { return create(function_); }
+Ref<Action> CallFunc::clone() const {
+    return create(function_);
+}
+Ref<FiniteTimeAction> CallFunc::reverse() const {
+    return create(function_);
+}
 
 void CallFunc::execute() {
     // Keep the action alive through the call: the function may stop it and drop the last
@@ -62,17 +84,27 @@ bool CallFuncN::init(std::function<void(Node*)> function) {
     return true;
 }
 
-Ref<Action> CallFuncN::clone() const { return create(function_); }
-Ref<FiniteTimeAction> CallFuncN::reverse() const { return create(function_); }
+Ref<Action> CallFuncN::clone() const {
+    return create(function_);
+}
+Ref<FiniteTimeAction> CallFuncN::reverse() const {
+    return create(function_);
+}
 
 void CallFuncN::execute() {
     Ref<CallFuncN> keep(this);
     function_(target_);
 }
 
-Ref<RemoveSelf> RemoveSelf::create() { return makeObject<RemoveSelf>(); }
-Ref<Action> RemoveSelf::clone() const { return create(); }
-Ref<FiniteTimeAction> RemoveSelf::reverse() const { return create(); }
+Ref<RemoveSelf> RemoveSelf::create() {
+    return makeObject<RemoveSelf>();
+}
+Ref<Action> RemoveSelf::clone() const {
+    return create();
+}
+Ref<FiniteTimeAction> RemoveSelf::reverse() const {
+    return create();
+}
 void RemoveSelf::execute() {
     if (target_) target_->removeFromParent(true);
 }

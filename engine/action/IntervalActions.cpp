@@ -9,11 +9,17 @@ namespace eng {
 namespace {
 
 // a + (b - a) t, exactly b at t = 1 (eases may pass t outside 0-1).
-float lerp(float a, float b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
 
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return t == 1.0f ? b : a + (b - a) * t; }
+Vec2 lerp(Vec2 a, Vec2 b, float t) {
+    return t == 1.0f ? b : a + (b - a) * t;
+}
 
-uint8_t channel(float v) { return clampChannel(static_cast<int>(std::lround(v))); }
+uint8_t channel(float v) {
+    return clampChannel(static_cast<int>(std::lround(v)));
+}
 
 int checkedJumps(int jumps) {
     if (jumps < 0) {
@@ -27,7 +33,9 @@ int checkedJumps(int jumps) {
 
 // --- MoveBy -------------------------------------------------------------------------------
 
-Ref<MoveBy> MoveBy::create(float duration, Vec2 delta) { return makeObject<MoveBy>(duration, delta); }
+Ref<MoveBy> MoveBy::create(float duration, Vec2 delta) {
+    return makeObject<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, Vec2 delta) {
     setDuration(duration);
@@ -48,9 +56,13 @@ void MoveBy::update(float t) {
     target_->setPosition(previous_);
 }
 
-Ref<Action> MoveBy::clone() const { return create(duration_, delta_); }
+Ref<Action> MoveBy::clone() const {
+    return create(duration_, delta_);
+}
 
-Ref<FiniteTimeAction> MoveBy::reverse() const { return create(duration_, -delta_); }
+Ref<FiniteTimeAction> MoveBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 // --- MoveTo -------------------------------------------------------------------------------
 
@@ -73,9 +85,13 @@ void MoveTo::update(float t) {
     if (target_) target_->setPosition(lerp(start_, end_, t));
 }
 
-Ref<Action> MoveTo::clone() const { return create(duration_, end_); }
+Ref<Action> MoveTo::clone() const {
+    return create(duration_, end_);
+}
 
-Ref<FiniteTimeAction> MoveTo::reverse() const { return noReverse("MoveTo"); }
+Ref<FiniteTimeAction> MoveTo::reverse() const {
+    return noReverse("MoveTo");
+}
 
 // --- JumpBy -------------------------------------------------------------------------------
 
@@ -111,9 +127,13 @@ void JumpBy::update(float t) {
     target_->setPosition(previous_);
 }
 
-Ref<Action> JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
+Ref<Action> JumpBy::clone() const {
+    return create(duration_, delta_, height_, jumps_);
+}
 
-Ref<FiniteTimeAction> JumpBy::reverse() const { return create(duration_, -delta_, height_, jumps_); }
+Ref<FiniteTimeAction> JumpBy::reverse() const {
+    return create(duration_, -delta_, height_, jumps_);
+}
 
 // --- JumpTo -------------------------------------------------------------------------------
 
@@ -136,12 +156,17 @@ void JumpTo::startWithTarget(Node* target) {
 
 void JumpTo::update(float t) {
     if (!target_) return;
-    target_->setPosition(t == 1.0f ? end_ : start_ + JumpBy::offsetAt(t, end_ - start_, height_, jumps_));
+    target_->setPosition(t == 1.0f ? end_
+                                   : start_ + JumpBy::offsetAt(t, end_ - start_, height_, jumps_));
 }
 
-Ref<Action> JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+Ref<Action> JumpTo::clone() const {
+    return create(duration_, end_, height_, jumps_);
+}
 
-Ref<FiniteTimeAction> JumpTo::reverse() const { return noReverse("JumpTo"); }
+Ref<FiniteTimeAction> JumpTo::reverse() const {
+    return noReverse("JumpTo");
+}
 
 // --- ScaleTo ------------------------------------------------------------------------------
 
@@ -170,9 +195,13 @@ void ScaleTo::update(float t) {
     if (target_) target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-Ref<Action> ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+Ref<Action> ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 
-Ref<FiniteTimeAction> ScaleTo::reverse() const { return noReverse("ScaleTo"); }
+Ref<FiniteTimeAction> ScaleTo::reverse() const {
+    return noReverse("ScaleTo");
+}
 
 // --- ScaleBy ------------------------------------------------------------------------------
 
@@ -237,9 +266,13 @@ void RotateTo::update(float t) {
     if (target_) target_->setRotation(lerp(start_, end_, t));
 }
 
-Ref<Action> RotateTo::clone() const { return create(duration_, end_); }
+Ref<Action> RotateTo::clone() const {
+    return create(duration_, end_);
+}
 
-Ref<FiniteTimeAction> RotateTo::reverse() const { return noReverse("RotateTo"); }
+Ref<FiniteTimeAction> RotateTo::reverse() const {
+    return noReverse("RotateTo");
+}
 
 Ref<RotateBy> RotateBy::create(float duration, float degrees) {
     return makeObject<RotateBy>(duration, degrees);
@@ -261,9 +294,13 @@ void RotateBy::update(float t) {
     if (target_) target_->setRotation(lerp(start_, end_, t));
 }
 
-Ref<Action> RotateBy::clone() const { return create(duration_, delta_); }
+Ref<Action> RotateBy::clone() const {
+    return create(duration_, delta_);
+}
 
-Ref<FiniteTimeAction> RotateBy::reverse() const { return create(duration_, -delta_); }
+Ref<FiniteTimeAction> RotateBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 // --- FadeTo / FadeIn / FadeOut ----------------------------------------------------------------
 
@@ -286,21 +323,37 @@ void FadeTo::update(float t) {
     if (target_) target_->setOpacity(channel(lerp(start_, end_, t)));
 }
 
-Ref<Action> FadeTo::clone() const { return create(duration_, end_); }
+Ref<Action> FadeTo::clone() const {
+    return create(duration_, end_);
+}
 
-Ref<FiniteTimeAction> FadeTo::reverse() const { return noReverse("FadeTo"); }
+Ref<FiniteTimeAction> FadeTo::reverse() const {
+    return noReverse("FadeTo");
+}
 
-Ref<FadeIn> FadeIn::create(float duration) { return makeObject<FadeIn>(duration); }
+Ref<FadeIn> FadeIn::create(float duration) {
+    return makeObject<FadeIn>(duration);
+}
 
-Ref<Action> FadeIn::clone() const { return create(duration_); }
+Ref<Action> FadeIn::clone() const {
+    return create(duration_);
+}
 
-Ref<FiniteTimeAction> FadeIn::reverse() const { return FadeOut::create(duration_); }
+Ref<FiniteTimeAction> FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
-Ref<FadeOut> FadeOut::create(float duration) { return makeObject<FadeOut>(duration); }
+Ref<FadeOut> FadeOut::create(float duration) {
+    return makeObject<FadeOut>(duration);
+}
 
-Ref<Action> FadeOut::clone() const { return create(duration_); }
+Ref<Action> FadeOut::clone() const {
+    return create(duration_);
+}
 
-Ref<FiniteTimeAction> FadeOut::reverse() const { return FadeIn::create(duration_); }
+Ref<FiniteTimeAction> FadeOut::reverse() const {
+    return FadeIn::create(duration_);
+}
 
 // --- TintTo / TintBy ------------------------------------------------------------------------
 
@@ -325,9 +378,13 @@ void TintTo::update(float t) {
                        channel(lerp(start_.b, end_.b, t))});
 }
 
-Ref<Action> TintTo::clone() const { return create(duration_, end_); }
+Ref<Action> TintTo::clone() const {
+    return create(duration_, end_);
+}
 
-Ref<FiniteTimeAction> TintTo::reverse() const { return noReverse("TintTo"); }
+Ref<FiniteTimeAction> TintTo::reverse() const {
+    return noReverse("TintTo");
+}
 
 Ref<TintBy> TintBy::create(float duration, int dr, int dg, int db) {
     return makeObject<TintBy>(duration, dr, dg, db);
@@ -354,13 +411,19 @@ void TintBy::update(float t) {
     target_->setColor({at(start_.r, dr_), at(start_.g, dg_), at(start_.b, db_)});
 }
 
-Ref<Action> TintBy::clone() const { return create(duration_, dr_, dg_, db_); }
+Ref<Action> TintBy::clone() const {
+    return create(duration_, dr_, dg_, db_);
+}
 
-Ref<FiniteTimeAction> TintBy::reverse() const { return create(duration_, -dr_, -dg_, -db_); }
+Ref<FiniteTimeAction> TintBy::reverse() const {
+    return create(duration_, -dr_, -dg_, -db_);
+}
 
 // --- Blink --------------------------------------------------------------------------------
 
-Ref<Blink> Blink::create(float duration, int times) { return makeObject<Blink>(duration, times); }
+Ref<Blink> Blink::create(float duration, int times) {
+    return makeObject<Blink>(duration, times);
+}
 
 bool Blink::init(float duration, int times) {
     setDuration(duration);
@@ -394,21 +457,31 @@ void Blink::update(float t) {
     target_->setVisible(t >= 1.0f || times_ == 0 ? originalVisible_ : visibleAt(t, times_));
 }
 
-Ref<Action> Blink::clone() const { return create(duration_, times_); }
+Ref<Action> Blink::clone() const {
+    return create(duration_, times_);
+}
 
-Ref<FiniteTimeAction> Blink::reverse() const { return create(duration_, times_); }
+Ref<FiniteTimeAction> Blink::reverse() const {
+    return create(duration_, times_);
+}
 
 // --- DelayTime ----------------------------------------------------------------------------
 
-Ref<DelayTime> DelayTime::create(float duration) { return makeObject<DelayTime>(duration); }
+Ref<DelayTime> DelayTime::create(float duration) {
+    return makeObject<DelayTime>(duration);
+}
 
 bool DelayTime::init(float duration) {
     setDuration(duration);
     return true;
 }
 
-Ref<Action> DelayTime::clone() const { return create(duration_); }
+Ref<Action> DelayTime::clone() const {
+    return create(duration_);
+}
 
-Ref<FiniteTimeAction> DelayTime::reverse() const { return create(duration_); }
+Ref<FiniteTimeAction> DelayTime::reverse() const {
+    return create(duration_);
+}
 
 }  // namespace eng

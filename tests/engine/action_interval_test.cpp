@@ -59,9 +59,15 @@ protected:
     Ref<Node> root_;
 };
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-float frac(float v) { return v - std::floor(v); }
-float channel(float v) { return std::clamp(std::round(v), 0.0f, 255.0f); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float frac(float v) {
+    return v - std::floor(v);
+}
+float channel(float v) {
+    return std::clamp(std::round(v), 0.0f, 255.0f);
+}
 
 struct FormulaCase {
     const char* name;
@@ -71,10 +77,18 @@ struct FormulaCase {
     std::function<std::vector<float>(float t)> expected;
 };
 
-std::vector<float> position(const Node& n) { return {n.getPositionX(), n.getPositionY()}; }
-std::vector<float> scale(const Node& n) { return {n.getScaleX(), n.getScaleY()}; }
-std::vector<float> rotation(const Node& n) { return {n.getRotation()}; }
-std::vector<float> opacity(const Node& n) { return {static_cast<float>(n.getOpacity())}; }
+std::vector<float> position(const Node& n) {
+    return {n.getPositionX(), n.getPositionY()};
+}
+std::vector<float> scale(const Node& n) {
+    return {n.getScaleX(), n.getScaleY()};
+}
+std::vector<float> rotation(const Node& n) {
+    return {n.getRotation()};
+}
+std::vector<float> opacity(const Node& n) {
+    return {static_cast<float>(n.getOpacity())};
+}
 std::vector<float> color(const Node& n) {
     Color3B c = n.getColor();
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
@@ -84,53 +98,79 @@ std::vector<float> color(const Node& n) {
 
 TEST_F(IntervalActions, EachActionFollowsItsFormulaAndEndsOnItsEndValue) {
     const std::vector<FormulaCase> cases = {
-        {"MoveTo", [] { return MoveTo::create(2, {100, -40}); },
+        {"MoveTo",
+         [] {
+             return MoveTo::create(2, {100, -40});
+         },
          [](Node& n) { n.setPosition(10, 20); }, position,
-         [](float t) { return std::vector<float>{lerp(10, 100, t), lerp(20, -40, t)}; }},
-        {"MoveBy", [] { return MoveBy::create(2, {30, 50}); },
+         [](float t) {
+             return std::vector<float>{lerp(10, 100, t), lerp(20, -40, t)};
+         }},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(2, {30, 50});
+         },
          [](Node& n) { n.setPosition(10, 20); }, position,
-         [](float t) { return std::vector<float>{10 + 30 * t, 20 + 50 * t}; }},
-        {"JumpBy two hops", [] { return JumpBy::create(2, {40, 0}, 10, 2); },
+         [](float t) {
+             return std::vector<float>{10 + 30 * t, 20 + 50 * t};
+         }},
+        {"JumpBy two hops",
+         [] {
+             return JumpBy::create(2, {40, 0}, 10, 2);
+         },
          [](Node& n) { n.setPosition(0, 0); }, position,
          [](float t) {
              float f = t == 1 ? 0 : frac(2 * t);
              return std::vector<float>{40 * t, 10 * 4 * f * (1 - f)};
          }},
-        {"JumpTo one hop", [] { return JumpTo::create(2, {40, 8}, 10, 1); },
+        {"JumpTo one hop",
+         [] {
+             return JumpTo::create(2, {40, 8}, 10, 1);
+         },
          [](Node& n) { n.setPosition(0, 0); }, position,
          [](float t) {
              float f = t == 1 ? 0 : frac(t);
              return std::vector<float>{40 * t, 8 * t + 40 * f * (1 - f)};
          }},
-        {"ScaleTo", [] { return ScaleTo::create(2, 3, 0.5f); },
-         [](Node& n) { n.setScale(1, 2); }, scale,
-         [](float t) { return std::vector<float>{lerp(1, 3, t), lerp(2, 0.5f, t)}; }},
+        {"ScaleTo", [] { return ScaleTo::create(2, 3, 0.5f); }, [](Node& n) { n.setScale(1, 2); },
+         scale,
+         [](float t) {
+             return std::vector<float>{lerp(1, 3, t), lerp(2, 0.5f, t)};
+         }},
         {"ScaleBy", [] { return ScaleBy::create(2, 2, 3); },
          [](Node& n) { n.setScale(1.5f, 0.5f); }, scale,
-         [](float t) { return std::vector<float>{lerp(1.5f, 3, t), lerp(0.5f, 1.5f, t)}; }},
+         [](float t) {
+             return std::vector<float>{lerp(1.5f, 3, t), lerp(0.5f, 1.5f, t)};
+         }},
         {"RotateTo turns the direct way", [] { return RotateTo::create(2, -90); },
          [](Node& n) { n.setRotation(180); }, rotation,
          [](float t) { return std::vector<float>{lerp(180, -90, t)}; }},
-        {"RotateBy", [] { return RotateBy::create(2, 45); },
-         [](Node& n) { n.setRotation(10); }, rotation,
-         [](float t) { return std::vector<float>{10 + 45 * t}; }},
-        {"FadeTo", [] { return FadeTo::create(2, 55); },
-         [](Node& n) { n.setOpacity(255); }, opacity,
-         [](float t) { return std::vector<float>{channel(lerp(255, 55, t))}; }},
+        {"RotateBy", [] { return RotateBy::create(2, 45); }, [](Node& n) { n.setRotation(10); },
+         rotation, [](float t) { return std::vector<float>{10 + 45 * t}; }},
+        {"FadeTo", [] { return FadeTo::create(2, 55); }, [](Node& n) { n.setOpacity(255); },
+         opacity, [](float t) { return std::vector<float>{channel(lerp(255, 55, t))}; }},
         {"FadeIn from the current opacity", [] { return FadeIn::create(2); },
          [](Node& n) { n.setOpacity(51); }, opacity,
          [](float t) { return std::vector<float>{channel(lerp(51, 255, t))}; }},
-        {"FadeOut", [] { return FadeOut::create(2); },
-         [](Node& n) { n.setOpacity(200); }, opacity,
+        {"FadeOut", [] { return FadeOut::create(2); }, [](Node& n) { n.setOpacity(200); }, opacity,
          [](float t) { return std::vector<float>{channel(lerp(200, 0, t))}; }},
-        {"TintTo", [] { return TintTo::create(2, Color3B{0, 128, 255}); },
-         [](Node& n) { n.setColor({255, 0, 100}); }, color,
+        {"TintTo",
+         [] {
+             return TintTo::create(2, Color3B{0, 128, 255});
+         },
+         [](Node& n) {
+             n.setColor({255, 0, 100});
+         },
+         color,
          [](float t) {
              return std::vector<float>{channel(lerp(255, 0, t)), channel(lerp(0, 128, t)),
                                        channel(lerp(100, 255, t))};
          }},
         {"TintBy clamps every channel", [] { return TintBy::create(2, 100, -100, 300); },
-         [](Node& n) { n.setColor({200, 50, 7}); }, color,
+         [](Node& n) {
+             n.setColor({200, 50, 7});
+         },
+         color,
          [](float t) {
              return std::vector<float>{channel(200 + 100 * t), channel(50 - 100 * t),
                                        channel(7 + 300 * t)};
@@ -165,9 +205,9 @@ TEST_F(IntervalActions, SteppedTimeFinishesOnTheExactFrame) {
         float duration, dt;
         int frames;
     };
-    const Case cases[] = {{0.5f, kFrame, 30},    {1.0f, kFrame, 60},    {0.3f, kFrame, 18},
-                          {0.48f, kFrame, 29},   {2.0f, kFrame, 120},   {0.5f, 1.0f / 30, 15},
-                          {0.1f, 0.1f, 1},       {0.25f, 0.1f, 3},      {10.0f, kFrame, 600}};
+    const Case cases[] = {{0.5f, kFrame, 30},  {1.0f, kFrame, 60},  {0.3f, kFrame, 18},
+                          {0.48f, kFrame, 29}, {2.0f, kFrame, 120}, {0.5f, 1.0f / 30, 15},
+                          {0.1f, 0.1f, 1},     {0.25f, 0.1f, 3},    {10.0f, kFrame, 600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.duration << " s in steps of " << c.dt);
         Node* node = addNode();

@@ -1,0 +1,180 @@
+// The action manager's rules: order, pausing, actions that add and stop actions while the
+// update runs, tags and counts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class ActionManagerRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ActionManager::shared().reset();
+        root_ = Node::create();
+        root_->onEnter();
+    }
+    void TearDown() override {
+        root_->removeAllChildren();
+        root_->onExit();
+        root_ = nullptr;
+        ActionManager::shared().reset();
+    }
+    Node* addNode() {
+        Ref<Node> n = Node::create();
+        root_->addChild(n);
+        return n.get();
+    }
+    static void frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) ActionManager::shared().update(dt);
+    }
+    Ref<Node> root_;
+};
+
+Ref<RepeatForever> noteEveryFrame(std::vector<std::string>& seen, std::string what) {
+    return RepeatForever::create(CallFunc::create([&seen, what] { seen.push_back(what); }));
+}
+
+}  // namespace
+
+TEST_F(ActionManagerRules, TargetsStepInTheOrderTheyGotTheirFirstActionAndActionsInTheirOrder) {
+    std::vector<std::string> seen;
+    Node* a = addNode();
+    Node* b = addNode();
+    b->runAction(noteEveryFrame(seen, "b1"));
+    a->runAction(noteEveryFrame(seen, "a1"));
+    b->runAction(noteEveryFrame(seen, "b2"));
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b1", "b2", "a1"}));
+}
+
+TEST_F(ActionManagerRules, AnActionAddedDuringTheUpdateStartsInTheNextFrame) {
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* fresh = addNode();
+    b->setPosition(0, 0);
+    fresh->setPosition(0, 0);
+    // Adds to a target that steps later in this frame, and to one that has no entry yet.
+    a->runAction(CallFunc::create([&] {
+        b->runAction(MoveBy::create(1, {60, 0}));
+        fresh->runAction(MoveBy::create(1, {60, 0}));
+    }));
+    b->runAction(RepeatForever::create(DelayTime::create(1)));
+    frames(1);
+    EXPECT_EQ(b->getPositionX(), 0.0f);
+    EXPECT_EQ(fresh->getPositionX(), 0.0f);
+    frames(1);
+    EXPECT_NEAR(b->getPositionX(), 1, 1e-4);
+    EXPECT_NEAR(fresh->getPositionX(), 1, 1e-4);
+}
+
+TEST_F(ActionManagerRules, ActionsStoppedByAnotherActionDoNotStepAgain) {
+    Node* node = addNode();
+    int second = 0, third = 0;
+    Action* victim = nullptr;
+    node->runAction(CallFunc::create([&] { node->stopAction(victim); }));
+    victim = node->runAction(RepeatForever::create(CallFunc::create([&] { ++second; })));
+    node->runAction(RepeatForever::create(CallFunc::create([&] { ++third; })));
+    frames(3);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(third, 3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+
+    // Stopping everything from inside, then starting something new: the old ones stop at once,
+    // the new one waits for the next frame.
+    Node* other = addNode();
+    int old = 0, fresh = 0;
+    other->runAction(CallFuncN::create([&](Node* n) {
+        n->stopAllActions();
+        n->runAction(RepeatForever::create(CallFunc::create([&] { ++fresh; })));
+    }));
+    other->runAction(RepeatForever::create(CallFunc::create([&] { ++old; })));
+    frames(1);
+    EXPECT_EQ(old, 0);
+    EXPECT_EQ(fresh, 0);
+    frames(2);
+    EXPECT_EQ(fresh, 2);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionManagerRules, PausedTargetsWaitAndResumeWhereTheyWere) {
+    Node* node = addNode();
+    node->setPosition(0, 0);
+    node->runAction(MoveBy::create(1, {60, 0}));
+    frames(30);
+    ActionManager::shared().pauseTarget(node);
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    ActionManager::shared().resumeTarget(node);
+    frames(30);
+    EXPECT_EQ(node->getPositionX(), 60.0f);
+
+    // A node that is not in the running scene holds its actions until it enters.
+    Ref<Node> offstage = Node::create();
+    offstage->setPosition(0, 0);
+    offstage->runAction(MoveBy::create(1, {60, 0}));
+    frames(30);
+    EXPECT_EQ(offstage->getPositionX(), 0.0f);
+    root_->addChild(offstage);
+    frames(60);
+    EXPECT_EQ(offstage->getPositionX(), 60.0f);
+}
+
+TEST_F(ActionManagerRules, TagsFindAndStopActionsAndCountsFollow) {
+    Node* node = addNode();
+    Ref<Action> spin = RepeatForever::create(RotateBy::create(1, 360));
+    spin->setTag(3);
+    node->runAction(spin);
+    node->runAction(MoveBy::create(1, {1, 0}));
+    EXPECT_EQ(node->getActionByTag(3), spin.get());
+    EXPECT_EQ(node->getActionByTag(4), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(ActionManager::shared().size(), 2u);
+    node->stopActionByTag(3);
+    EXPECT_EQ(node->getActionByTag(3), nullptr);
+    EXPECT_EQ(spin->getTarget(), nullptr) << "stopped";
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    frames(60);
+    EXPECT_EQ(ActionManager::shared().size(), 0u);
+}
+
+TEST_F(ActionManagerRules, RunningAnActionTwiceOnOneNodeIsRefused) {
+    std::vector<std::string> lines;
+    setLogToStderr(false);
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    Node* node = addNode();
+    Ref<Action> move = MoveBy::create(1, {10, 0});
+    EXPECT_EQ(node->runAction(move), move.get());
+    EXPECT_EQ(node->runAction(move), nullptr);
+    setLogSink({});
+    setLogToStderr(true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("already running on this node"), std::string::npos);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionManagerRules, ManyTargetsComeAndGoWithoutLeftovers) {
+    // Nodes that get actions, finish them, are destroyed and replaced: nothing is left behind
+    // and later nodes (often at the same addresses) start clean.
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Node*> nodes;
+        for (int i = 0; i < 50; ++i) {
+            Node* n = addNode();
+            n->setPosition(0, 0);
+            n->runAction(MoveBy::create(0.1f * (i % 3), {10, 0}));
+            nodes.push_back(n);
+        }
+        frames(12);
+        for (Node* n : nodes) EXPECT_EQ(n->getPositionX(), 10.0f);
+        root_->removeAllChildren();
+        EXPECT_EQ(ActionManager::shared().size(), 0u);
+    }
+}
