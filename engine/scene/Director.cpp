@@ -22,7 +22,9 @@ void Director::setBackend(Backend* backend) {
     if (backend_) setFrameSize(backend_->frameSize());
 }
 
-Renderer* Director::getRenderer() const { return backend_ ? &backend_->renderer() : nullptr; }
+Renderer* Director::getRenderer() const {
+    return backend_ ? &backend_->renderer() : nullptr;
+}
 
 void Director::setFrameSize(Size pixels) {
     if (pixels.width <= 0 || pixels.height <= 0) {
@@ -42,7 +44,9 @@ void Director::setContentScaleFactor(float factor) {
     Texture::setContentScaleFactor(factor);
 }
 
-float Director::getContentScaleFactor() const { return Texture::contentScaleFactor(); }
+float Director::getContentScaleFactor() const {
+    return Texture::contentScaleFactor();
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0)) {
@@ -89,7 +93,9 @@ void Director::switchScene() {
     // `outgoing` goes here: a plain scene that nobody else holds is destroyed now.
 }
 
-bool Director::inputBlocked() const { return paused_ || !running_ || running_->isTransition(); }
+bool Director::inputBlocked() const {
+    return paused_ || !running_ || running_->isTransition();
+}
 
 void Director::pause() {
     if (paused_) return;
@@ -97,9 +103,13 @@ void Director::pause() {
     paused_ = true;
 }
 
-void Director::resume() { paused_ = false; }
+void Director::resume() {
+    paused_ = false;
+}
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::drawFrame(double dt, bool draw) {
     if (!(dt >= 0)) {

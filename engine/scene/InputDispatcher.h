@@ -11,7 +11,8 @@
 // - Every other touch goes, as a set of the touches of one phase, to every touch-enabled layer
 //   of the running scene, the layer drawn on top first. Visibility does not matter to layers.
 //   A layer is checked right before each call, so one that switches touches off (itself or
-//   another layer, even during the same event) receives nothing more.
+//   another layer, even during the same event) receives nothing more; one that switches them on
+//   receives the touches in progress from their next event on.
 // - A touch belongs to the scene in which it began: when the running scene changes, the layers
 //   of the new scene never see the rest of a touch that began before.
 // - While a transition runs, and while the director is paused, no touch or key reaches any
