@@ -34,7 +34,11 @@ public:
         AdsSimulator* ads = nullptr; // not owned; may be null
     };
 
+    // Registers the methods in `jvm`, whose handlers then refer to this object: it stays where
+    // it is made and must outlive the calls.
     PlatformSide(eng::java::LocalJvm& jvm, Settings settings);
+    PlatformSide(const PlatformSide&) = delete;
+    PlatformSide& operator=(const PlatformSide&) = delete;
 
     // Pictures asked for during the last frame and not written yet.
     bool hasPendingPictures() const { return !pendingAlbums_.empty(); }
