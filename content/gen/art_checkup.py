@@ -1,0 +1,3 @@
+"""Drawings: art_checkup."""
+
+from registry import picture  # noqa: F401

@@ -1,0 +1,3 @@
+"""Drawings: art_clinic."""
+
+from registry import picture  # noqa: F401

@@ -1,0 +1,3 @@
+"""Drawings: art_common."""
+
+from registry import picture  # noqa: F401

@@ -1,0 +1,3 @@
+"""Drawings: art_treatment."""
+
+from registry import picture  # noqa: F401
