@@ -1,0 +1,134 @@
+// Drawing N sprites through the engine (node tree, Sprite::draw, Renderer) against issuing the
+// same quads straight to SDL, on the same 768 x 1024 offscreen software surface.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/Renderer.h"
+#include "engine/res/Texture.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr int kW = 768, kH = 1024, kSide = 32;
+
+// A soft disc: real alpha, so every quad is blended as the game's pictures are.
+eng::Image discPicture() {
+    eng::Image img(kSide, kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            float dx = x + 0.5f - kSide / 2.0f, dy = y + 0.5f - kSide / 2.0f;
+            float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / (kSide / 2.0f), 0.0f, 1.0f);
+            img.set(x, y, {255, uint8_t(128 + x * 3), uint8_t(y * 7), uint8_t(a * 255)});
+        }
+    }
+    return img;
+}
+
+struct Quad {
+    float x, y, angle;
+};
+
+// N quads spread over the window (fully inside), the same for both sides.
+std::vector<Quad> layout(int n, bool rotated) {
+    std::vector<Quad> q(static_cast<size_t>(n));
+    uint32_t s = 12345;
+    auto next = [&s] { return (s = s * 1664525u + 1013904223u) >> 8; };
+    for (auto& e : q) {
+        e.x = float(kSide + next() % (kW - 2 * kSide));
+        e.y = float(kSide + next() % (kH - 2 * kSide));
+        e.angle = rotated ? float(next() % 360) : 0.0f;
+    }
+    return q;
+}
+
+struct Fixture {
+    std::unique_ptr<eng::Backend> backend;
+    eng::Ref<eng::Texture> texture;
+    Fixture() {
+        eng::setLogToStderr(false);
+        backend = eng::Backend::createOffscreen(kW, kH);
+        texture = eng::Texture::createFromImage(discPicture());
+    }
+};
+
+void drawEngine(benchmark::State& state, bool rotated) {
+    Fixture f;
+    auto root = eng::Node::create();
+    for (const Quad& q : layout(int(state.range(0)), rotated)) {
+        auto s = eng::Sprite::createWithTexture(f.texture);
+        s->setPosition(q.x, q.y);
+        s->setRotation(q.angle);
+        root->addChild(s);
+    }
+    eng::Renderer& r = f.backend->renderer();
+    SDL_Renderer* sdl = r.sdlRenderer();
+    for (auto _ : state) {
+        r.beginFrame();
+        root->visit(r, eng::AffineTransform::identity());
+        SDL_RenderFlush(sdl);
+    }
+    state.counters["sprites"] = double(state.range(0));
+}
+
+void drawSdl(benchmark::State& state, bool rotated) {
+    Fixture f;
+    std::vector<Quad> quads = layout(int(state.range(0)), rotated);
+    eng::Renderer& r = f.backend->renderer();
+    SDL_Renderer* sdl = r.sdlRenderer();
+    SDL_Texture* tex = f.texture->sdlTexture(sdl);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_FRect> dst;
+    for (const Quad& q : quads) {
+        dst.push_back({q.x - kSide / 2.0f, kH - q.y - kSide / 2.0f, float(kSide), float(kSide)});
+    }
+    SDL_Rect src{0, 0, kSide, kSide};
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (size_t i = 0; i < quads.size(); ++i) {
+            if (rotated) {
+                SDL_RenderCopyExF(sdl, tex, &src, &dst[i], quads[i].angle, nullptr, SDL_FLIP_NONE);
+            } else {
+                SDL_RenderCopyF(sdl, tex, &src, &dst[i]);
+            }
+        }
+        SDL_RenderFlush(sdl);
+    }
+    state.counters["sprites"] = double(state.range(0));
+}
+
+void BM_Sprites_Engine(benchmark::State& s) { drawEngine(s, false); }
+void BM_Sprites_Sdl(benchmark::State& s) { drawSdl(s, false); }
+void BM_RotatedSprites_Engine(benchmark::State& s) { drawEngine(s, true); }
+void BM_RotatedSprites_Sdl(benchmark::State& s) { drawSdl(s, true); }
+
+BENCHMARK(BM_Sprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sprites_Sdl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotatedSprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotatedSprites_Sdl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+using dokkly::bench::ratio;
+const bool kRatios =
+    ratio("BM_Sprites_Engine/1000", "BM_Sprites_Sdl/1000", 1.15,
+          "sprites: engine / straight SDL, 1,000") &&
+    ratio("BM_Sprites_Engine/10000", "BM_Sprites_Sdl/10000", 1.15,
+          "sprites: engine / straight SDL, 10,000") &&
+    ratio("BM_Sprites_Engine/10000", "BM_Sprites_Engine/1000", 11,
+          "sprites: engine 10,000 / 1,000") &&
+    ratio("BM_RotatedSprites_Engine/1000", "BM_RotatedSprites_Sdl/1000", 1.15,
+          "rotated sprites: engine / straight SDL, 1,000") &&
+    ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Sdl/10000", 1.15,
+          "rotated sprites: engine / straight SDL, 10,000") &&
+    ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Engine/1000", 11,
+          "rotated sprites: engine 10,000 / 1,000");
+
+}  // namespace
