@@ -15,7 +15,9 @@ namespace eng {
 
 namespace {
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 // A particle whose remaining life is below this is dead: a life counted down in float steps of
 // 1/60 s must end on the frame where it is due, not one later.
@@ -45,7 +47,8 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     return system;
 }
 
-Ref<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config, Texture* texture) {
+Ref<ParticleSystem> ParticleSystem::createWithConfig(const ParticleConfig& config,
+                                                     Texture* texture) {
     Ref<ParticleSystem> system(new ParticleSystem());
     if (!system->initWithConfig(config, texture)) return {};
     return system;
@@ -76,8 +79,10 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (!name.empty()) {
         // Designer files name their texture next to themselves.
         std::string besideFile = directoryOf(plistFile) + name;
-        if (FileUtils::shared().isFileExist(besideFile)) texture = cache.addImage(besideFile);
-        else if (FileUtils::shared().isFileExist(name)) texture = cache.addImage(name);
+        if (FileUtils::shared().isFileExist(besideFile))
+            texture = cache.addImage(besideFile);
+        else if (FileUtils::shared().isFileExist(name))
+            texture = cache.addImage(name);
     }
     if ((!texture || texture->empty()) && !config->textureImageData.empty()) {
         std::string key = "embedded:" + plistFile + ":" + name;
@@ -88,8 +93,9 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         }
     }
     if (!texture || texture->empty()) {
-        logOnce("particles-texture:" + plistFile, "ParticleSystem: '%s' has no usable texture ('%s')",
-                plistFile.c_str(), name.c_str());
+        logOnce("particles-texture:" + plistFile,
+                "ParticleSystem: '%s' has no usable texture ('%s')", plistFile.c_str(),
+                name.c_str());
     }
     return initWithConfig(*config, texture.get());
 }
@@ -113,7 +119,9 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture* textu
     return true;
 }
 
-void ParticleSystem::setTexture(Texture* texture) { texture_ = texture; }
+void ParticleSystem::setTexture(Texture* texture) {
+    texture_ = texture;
+}
 
 void ParticleSystem::start() {
     if (inert_) return;
@@ -153,9 +161,12 @@ void ParticleSystem::onEnter() {
 
 Vec2 ParticleSystem::emitterReference() const {
     switch (positionType_) {
-        case PositionType::Free: return convertToWorldSpace({0, 0});
-        case PositionType::Relative: return getPosition();
-        case PositionType::Grouped: break;
+        case PositionType::Free:
+            return convertToWorldSpace({0, 0});
+        case PositionType::Relative:
+            return getPosition();
+        case PositionType::Grouped:
+            break;
     }
     return {};
 }
@@ -254,7 +265,8 @@ void ParticleSystem::update(float dt) {
     if (active_) {
         // Only the part of the frame inside the duration emits.
         double window = dt;
-        if (config_.duration >= 0) window = std::clamp(config_.duration - elapsed_, 0.0, double(dt));
+        if (config_.duration >= 0)
+            window = std::clamp(config_.duration - elapsed_, 0.0, double(dt));
         elapsed_ += dt;
         if (config_.emissionRate > 0) {
             const double interval = 1.0 / config_.emissionRate;

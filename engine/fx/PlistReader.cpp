@@ -40,11 +40,13 @@ public:
             out.type = Value::Type::Dict;
             for (auto* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
                 if (std::strcmp(c->Name(), "key") != 0) {
-                    return fail(std::string("dict holds <") + c->Name() + "> where a <key> belongs");
+                    return fail(std::string("dict holds <") + c->Name() +
+                                "> where a <key> belongs");
                 }
                 const char* key = c->GetText();
                 const tinyxml2::XMLElement* valueElement = c->NextSiblingElement();
-                if (!valueElement) return fail(std::string("key '") + (key ? key : "") + "' has no value");
+                if (!valueElement)
+                    return fail(std::string("key '") + (key ? key : "") + "' has no value");
                 Value v;
                 if (!convert(valueElement, depth + 1, v)) return false;
                 out.keys.emplace_back(key ? key : "");

@@ -23,7 +23,7 @@ struct Value {
     enum class Type { String, Real, Integer, Boolean, Data, Date, Array, Dict };
 
     Type type = Type::String;
-    std::string text;  // String, Data (base64 text as written), Date
+    std::string text;   // String, Data (base64 text as written), Date
     double number = 0;  // Real, Integer, Boolean (1 or 0)
     // Array: the elements. Dict: the values, in document order, keys[i] naming items[i].
     std::vector<Value> items;

@@ -22,7 +22,9 @@ bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
 
 TransitionScene::~TransitionScene() = default;
 
-std::string TransitionScene::name() const { return in_ ? in_->name() : "Transition"; }
+std::string TransitionScene::name() const {
+    return in_ ? in_->name() : "Transition";
+}
 
 float TransitionScene::progress() const {
     if (finished_ || duration_ <= 0) return 1;

@@ -14,7 +14,8 @@ using eng::plist::Value;
 namespace {
 
 std::string wrap(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+           "</plist>";
 }
 
 }  // namespace
@@ -167,11 +168,14 @@ TEST(ParticleConfig, DefinitionsThatDescribeNoEmitterAreRefused) {
         {"unknown emitter type",
          "<dict><key>maxParticles</key><real>5</real><key>emitterType</key><real>7</real></dict>"},
         {"huge emitter type",
-         "<dict><key>maxParticles</key><real>5</real><key>emitterType</key><real>1e30</real></dict>"},
+         "<dict><key>maxParticles</key><real>5</real><key>emitterType</key><real>1e30</real></"
+         "dict>"},
         {"negative life",
-         "<dict><key>maxParticles</key><real>5</real><key>particleLifespan</key><real>-1</real></dict>"},
+         "<dict><key>maxParticles</key><real>5</real><key>particleLifespan</key><real>-1</real></"
+         "dict>"},
         {"unknown blend factor",
-         "<dict><key>maxParticles</key><real>5</real><key>blendFuncSource</key><real>12345</real></dict>"},
+         "<dict><key>maxParticles</key><real>5</real><key>blendFuncSource</key><real>12345</real></"
+         "dict>"},
     };
     for (const auto& c : cases) {
         auto doc = eng::plist::parse(wrap(c.body));

@@ -300,7 +300,8 @@ TEST_F(ParticleDrawTest, FreeParticlesStayWhereTheyWereEmittedGroupedOnesFollow)
         director.stepFrames(1, kFrame);
         Image f = frame();
         Vec2 other = k.expectedAfterMove.x == 20 ? Vec2{70, 20} : Vec2{20, 20};
-        EXPECT_EQ(f.atPoint(k.expectedAfterMove.x, k.expectedAfterMove.y), (Color4B{255, 255, 255, 255}))
+        EXPECT_EQ(f.atPoint(k.expectedAfterMove.x, k.expectedAfterMove.y),
+                  (Color4B{255, 255, 255, 255}))
             << static_cast<int>(k.type);
         EXPECT_EQ(f.atPoint(other.x, other.y), (Color4B{0, 0, 0, 255})) << static_cast<int>(k.type);
         s->removeFromParent();
@@ -356,8 +357,9 @@ protected:
     void SetUp() override {
         ParticleTest::SetUp();
         root = std::filesystem::temp_directory_path() /
-               ("dokkly_particles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("dokkly_particles_" +
+                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "Particles");
         FileUtils::shared().setContentRoot(root.string());
         TextureCache::shared().removeAllTextures();
@@ -389,7 +391,8 @@ TEST_F(ParticleFileTest, LoadsADefinitionWithAnEmbeddedGzipPicture) {
     std::string data = base64(gzipBytes(readAll(root / "pic.png")));
     write("Particles/embedded.plist",
           definition("<key>textureFileName</key><string>nowhere.png</string>"
-                     "<key>textureImageData</key><string>" + data + "</string>"));
+                     "<key>textureImageData</key><string>" +
+                     data + "</string>"));
     Ref<ParticleSystem> s = ParticleSystem::create("Particles/embedded.plist");
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->isInert());
@@ -406,7 +409,8 @@ TEST_F(ParticleFileTest, LoadsADefinitionWithAnEmbeddedGzipPicture) {
 
 TEST_F(ParticleFileTest, TextureFileNextToTheDefinitionIsUsed) {
     ASSERT_TRUE(savePng(Image(5, 5, {255, 0, 0, 255}), (root / "Particles/spark.png").string()));
-    write("Particles/named.plist", definition("<key>textureFileName</key><string>spark.png</string>"));
+    write("Particles/named.plist",
+          definition("<key>textureFileName</key><string>spark.png</string>"));
     Ref<ParticleSystem> s = ParticleSystem::create("Particles/named.plist");
     ASSERT_TRUE(s && s->getTexture());
     EXPECT_EQ(s->getTexture()->pixelWidth(), 5);
@@ -416,7 +420,8 @@ TEST_F(ParticleFileTest, TextureFileNextToTheDefinitionIsUsed) {
 TEST_F(ParticleFileTest, MissingOrMalformedDefinitionsGiveInertEmittersAndALogLine) {
     write("Particles/broken.plist", "<plist><dict><key>maxParticles</key>");
     write("Particles/nodict.plist", "<plist><array/></plist>");
-    write("Particles/zero.plist", "<plist><dict><key>maxParticles</key><real>0</real></dict></plist>");
+    write("Particles/zero.plist",
+          "<plist><dict><key>maxParticles</key><real>0</real></dict></plist>");
     for (const char* name : {"Particles/missing.plist", "Particles/broken.plist",
                              "Particles/nodict.plist", "Particles/zero.plist"}) {
         lines.clear();
