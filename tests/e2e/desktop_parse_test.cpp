@@ -1,6 +1,7 @@
 // The `dokkly` program's command line, script language and script timing, checked in-process.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "desktop/Json.h"
@@ -154,6 +155,23 @@ TEST(DesktopScript, MalformedLinesNameTheLineAndTheFault) {
         EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << "script: " << c.text << "\nerror: " << r.error;
         EXPECT_TRUE(r.commands.empty());
     }
+}
+
+TEST(DesktopScript, TheScriptsInTheTreeParse) {
+    namespace fs = std::filesystem;
+    int found = 0;
+    for (const char* dir : {"desktop/scripts", "tests/e2e"}) {
+        fs::path folder = fs::path(DOKKLY_SOURCE_DIR) / dir;
+        if (!fs::exists(folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.path().extension() != ".dks") continue;
+            ++found;
+            ScriptResult r = loadScript(entry.path().string());
+            EXPECT_EQ(r.error, "") << entry.path();
+            EXPECT_FALSE(r.commands.empty()) << entry.path();
+        }
+    }
+    EXPECT_GE(found, 1);
 }
 
 TEST(DesktopScript, AMissingFileIsAnError) {
