@@ -232,13 +232,23 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         return;
     }
     setBlend(tex, texture, mode, tint);
-    SDL_Rect srcRect{int(std::lround(src.origin.x)), int(std::lround(src.origin.y)),
-                     int(std::lround(src.size.width)), int(std::lround(src.size.height))};
+    // Texture rects are in the picture's pixels; the SDL texture may hold it at another size.
+    float kx = float(texture->gpuWidth()) / float(texture->pixelWidth());
+    float ky = float(texture->gpuHeight()) / float(texture->pixelHeight());
+    int sx0 = int(std::lround(src.minX() * kx)), sy0 = int(std::lround(src.minY() * ky));
+    int sx1 = int(std::lround(src.maxX() * kx)), sy1 = int(std::lround(src.maxY() * ky));
+    SDL_Rect srcRect{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
 
     if (uy == 0 && vx == 0) {
         // Axis-aligned.
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (ux > 0 && vy > 0) {
+            // Within half a pixel of the texture's own size it is drawn 1:1 on whole pixels:
+            // SDL then blits without scaling.
+            if (std::fabs(dst.w - float(srcRect.w)) < 0.5f &&
+                std::fabs(dst.h - float(srcRect.h)) < 0.5f) {
+                dst = {std::round(dst.x), std::round(dst.y), float(srcRect.w), float(srcRect.h)};
+            }
             SDL_RenderCopyF(sdl_, tex, &srcRect, &dst);
             ++stats_.copies;
         } else {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -24,19 +25,51 @@ std::unordered_set<Texture*>& registry() {
     return all;
 }
 
+// `image` resampled to w x h (bilinear, on premultiplied colour so that transparent pixels do
+// not darken the edges).
+Image resample(const Image& image, int w, int h) {
+    Image pre = image;
+    for (size_t i = 0; i < pre.rgba.size(); i += 4) {
+        unsigned a = pre.rgba[i + 3];
+        for (int c = 0; c < 3; ++c) pre.rgba[i + c] = uint8_t((pre.rgba[i + c] * a + 127) / 255);
+    }
+    Image out(w, h);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pre.rgba.data(), pre.width, pre.height,
+                                                          32, pre.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), w, h, 32, w * 4,
+                                                          SDL_PIXELFORMAT_RGBA32);
+    bool ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+    if (!ok) return {};
+    for (size_t i = 0; i < out.rgba.size(); i += 4) {
+        unsigned a = out.rgba[i + 3];
+        for (int c = 0; c < 3; ++c) {
+            out.rgba[i + c] = a ? uint8_t(std::min(255u, (out.rgba[i + c] * 255 + a / 2) / a)) : 0;
+        }
+    }
+    return out;
+}
+
 // A static ARGB8888 texture (the software surface's own format: the fastest blits) holding
-// `image`.
-SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& image) {
+// `image`, resampled to w x h when that differs from its size.
+SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& original, int w, int h) {
+    Image scaled;
+    const Image* image = &original;
+    if (w != original.width || h != original.height) {
+        scaled = resample(original, w, h);
+        if (!scaled.empty()) image = &scaled;
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+                                       SDL_TEXTUREACCESS_STATIC, image->width, image->height);
     if (!t) {
-        log("texture: cannot create %dx%d: %s", image.width, image.height, SDL_GetError());
+        log("texture: cannot create %dx%d: %s", image->width, image->height, SDL_GetError());
         return nullptr;
     }
-    std::vector<uint8_t> argb(image.rgba.size());
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                      image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
+    std::vector<uint8_t> argb(image->rgba.size());
+    SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(),
+                      image->width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image->width * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), image->width * 4);
     return t;
 }
 
@@ -118,14 +151,29 @@ float Texture::contentScaleFactor() { return g_contentScale; }
 
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (empty() || !renderer) return nullptr;
-    if (gpu_ && gpuOwner_ == renderer) return gpu_;
+    // A Design picture is kept at the resolution it is shown at (see gpuSizeFor), which depends
+    // on the content scale factor: a new factor re-makes it.
+    if (gpu_ && gpuOwner_ == renderer &&
+        (units_ != Units::Design || gpuFactor_ == g_contentScale)) {
+        return gpu_;
+    }
     releaseGpu();
     if (!makeGpu(renderer)) return nullptr;
     return gpu_;
 }
 
+void Texture::gpuSizeFor(float factor, int& w, int& h) const {
+    w = width_;
+    h = height_;
+    if (units_ != Units::Design || factor == 1.0f) return;
+    w = std::clamp(int(std::lround(width_ / factor)), 1, kMaxTextureSide);
+    h = std::clamp(int(std::lround(height_ / factor)), 1, kMaxTextureSide);
+}
+
 bool Texture::makeGpu(SDL_Renderer* renderer) {
     gpuState_ = {};
+    int gpuW = width_, gpuH = height_;
+    gpuSizeFor(g_contentScale, gpuW, gpuH);
     switch (kind_) {
         case Kind::Empty:
             return false;
@@ -140,12 +188,12 @@ bool Texture::makeGpu(SDL_Renderer* renderer) {
                     return false;
                 }
             }
-            gpu_ = uploadImage(renderer, pending_);
+            gpu_ = uploadImage(renderer, pending_, gpuW, gpuH);
             // The SDL texture holds the pixels now; the file can give them again.
             pending_ = {};
             break;
         case Kind::Pixels:
-            gpu_ = uploadImage(renderer, pending_);
+            gpu_ = uploadImage(renderer, pending_, gpuW, gpuH);
             break;
         case Kind::Target: {
             gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -163,6 +211,8 @@ bool Texture::makeGpu(SDL_Renderer* renderer) {
     }
     if (!gpu_) return false;
     gpuOwner_ = renderer;
+    gpuFactor_ = g_contentScale;
+    SDL_QueryTexture(gpu_, nullptr, nullptr, &gpuWidth_, &gpuHeight_);
     return true;
 }
 
@@ -208,15 +258,18 @@ bool Texture::writePixels(const Image& image) {
         return false;
     }
     if (kind_ == Kind::Pixels) {
+        // Uploaded again (and resampled, for a Design picture) when next drawn.
         pending_ = image;
+        releaseGpu();
+        return true;
     }
-    if (kind_ != Kind::Pixels && kind_ != Kind::Target) {
+    if (kind_ != Kind::Target) {
         log("texture: %s cannot be written", path_.c_str());
         return false;
     }
     Renderer* r = Renderer::current();
     SDL_Texture* t = r ? sdlTexture(r->sdlRenderer()) : nullptr;
-    if (!t) return kind_ == Kind::Pixels;
+    if (!t) return false;
     std::vector<uint8_t> argb(image.rgba.size());
     SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width_ * 4,
                       SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4);

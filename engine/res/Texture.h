@@ -7,6 +7,11 @@
 //
 // An empty texture (a missing or broken file) has size zero and draws nothing.
 //
+// On the GPU side a Design picture is kept at the size it is shown at — its pixel size divided
+// by the content scale factor — so that an unscaled sprite is a plain 1:1 copy (several times
+// cheaper in SDL's software renderer than a scaled one). Texture rects stay in the picture's own
+// pixels; the renderer maps them.
+//
 // The GPU-side object belongs to the renderer that is current (Renderer::current()); it is made
 // when the texture is first needed there. A texture made before any renderer exists keeps its
 // pixels until then. When the renderer goes away, a file texture reloads its file the next time
@@ -100,6 +105,9 @@ public:
         int blendMode = -1;
     };
     GpuState& gpuState() { return gpuState_; }
+    // The SDL texture's size (valid after sdlTexture returned it); see the class comment.
+    int gpuWidth() const { return gpuWidth_; }
+    int gpuHeight() const { return gpuHeight_; }
     // Raised on every draw into a render target; the CPU copy of its pixels is stale then.
     void markDrawnInto() { ++generation_; }
 
@@ -107,6 +115,8 @@ private:
     enum class Kind { Empty, File, Pixels, Target };
 
     bool makeGpu(SDL_Renderer* renderer);
+    // The SDL texture size for a content scale factor.
+    void gpuSizeFor(float factor, int& w, int& h) const;
 
     Kind kind_ = Kind::Empty;
     Units units_ = Units::Design;
@@ -117,6 +127,9 @@ private:
     Image pending_;
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
+    float gpuFactor_ = 0;
+    int gpuWidth_ = 0;
+    int gpuHeight_ = 0;
     GpuState gpuState_;
     uint64_t generation_ = 0;
     // A CPU copy of the pixels for the CPU blend path, valid while cpuGeneration_ == generation_.

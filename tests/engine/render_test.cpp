@@ -251,6 +251,21 @@ TEST_F(RenderTest, ContentScaleFactorTurnsTexturePixelsIntoPoints) {
     EXPECT_TRUE(near(f.atPoint(59, 54), kRed));
     EXPECT_TRUE(near(f.atPoint(61, 50), kBlack));
     EXPECT_TRUE(near(f.atPoint(50, 56), kBlack));
+    // The picture is held at the size it is shown at: an unscaled sprite is a plain copy.
+    EXPECT_EQ(r().stats().copies, 1);
+    EXPECT_EQ(tex->gpuWidth(), 20);
+    // A picture with detail keeps it: the quadrants of a 40 x 40 picture, shown 20 x 20.
+    auto q = Sprite::createWithTexture(Texture::createFromImage(quadrants(40, 40)));
+    q->setPosition(50, 50);
+    f = drawFrame(q);
+    expectQuadrants(f, 50, 50, 5, kRed, kGreen, kBlue, kWhite);
+    // A texture rect (picture pixels) shows the part it names: the top-right quadrant.
+    q->setTextureRect({20, 0, 20, 20});
+    EXPECT_EQ(q->getContentSize(), Size(10, 10));
+    f = drawFrame(q);
+    EXPECT_TRUE(near(f.atPoint(50, 50), kGreen));
+    EXPECT_TRUE(near(f.atPoint(46, 46), kGreen));
+    EXPECT_TRUE(near(f.atPoint(54, 54), kGreen));
     // Render targets and text count pixels as points.
     EXPECT_EQ(Texture::createRenderTarget(40, 20)->sizeInPoints(), Size(40, 20));
     EXPECT_EQ(Texture::createFromImage(Image(40, 20), Texture::Units::Pixels)->sizeInPoints(),
