@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/Composites.h"
+#include "engine/action/InstantActions.h"
 #include "engine/base/Log.h"
+#include "engine/fx/ProgressActions.h"
 #include "engine/fx/ProgressBar.h"
 #include "engine/platform/Backend.h"
 #include "engine/res/Image.h"
@@ -178,6 +181,81 @@ TEST_F(ProgressDrawTest, BarEdgeFallsWhereThePercentageSays) {
     EXPECT_EQ(f.atPoint(32.5f, 30), kBlack);
     bar->setOpacity(0);
     EXPECT_EQ(frame().atPoint(25, 30), kBlack);
+}
+
+// --- actions ----------------------------------------------------------------------------
+
+class ProgressActionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        director.reset();
+        scene = Scene::create();
+        director.runWithScene(scene);
+        director.stepFrames(1);
+        bar = ProgressBar::create(whiteSprite(10, 10));
+        scene->addChild(bar);
+    }
+    void TearDown() override {
+        director.reset();
+        setLogSink({});
+        setLogToStderr(true);
+    }
+    Director& director = Director::shared();
+    Ref<Scene> scene;
+    Ref<ProgressBar> bar;
+};
+
+TEST_F(ProgressActionTest, ProgressToAndFromToFollowTheirLineAndEndOnTheValue) {
+    bar->setPercentage(20);
+    bar->runAction(ProgressTo::create(2, 100));
+    director.stepFrames(60);
+    EXPECT_NEAR(bar->getPercentage(), 60, 1e-3);
+    director.stepFrames(60);
+    EXPECT_EQ(bar->getPercentage(), 100);
+
+    Ref<ProgressFromTo> empty = ProgressFromTo::create(1, 100, 0);
+    bar->runAction(empty);
+    director.stepFrames(15);
+    EXPECT_NEAR(bar->getPercentage(), 75, 1e-3);
+    director.stepFrames(45);
+    EXPECT_EQ(bar->getPercentage(), 0);
+
+    Ref<FiniteTimeAction> back = empty->reverse();
+    ASSERT_TRUE(back);
+    bar->runAction(back);
+    director.stepFrames(30);
+    EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
+    director.stepFrames(30);
+    EXPECT_EQ(bar->getPercentage(), 100);
+}
+
+TEST_F(ProgressActionTest, RepeatedProgressToAHundredSweepsAgainFromZero) {
+    bar->runAction(RepeatForever::create(ProgressTo::create(1.2f, 100)));
+    director.stepFrames(36);
+    EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
+    director.stepFrames(35);
+    EXPECT_NEAR(bar->getPercentage(), 100 - 100.0f / 72, 1e-2);
+    // The pass ends on frame 72 and the next one starts from 0 in the same frame.
+    director.stepFrames(1);
+    EXPECT_NEAR(bar->getPercentage(), 0, 1e-2);
+    director.stepFrames(36);
+    EXPECT_NEAR(bar->getPercentage(), 50, 1e-2);
+}
+
+TEST_F(ProgressActionTest, OnAnotherNodeTheyLogButKeepTheirTime) {
+    std::vector<std::string> lines;
+    setLogToStderr(false);
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    Ref<Node> plain = Node::create();
+    scene->addChild(plain);
+    bool called = false;
+    plain->runAction(Sequence::create(
+        {ProgressTo::create(0.5f, 100), CallFunc::create([&] { called = true; })}));
+    director.stepFrames(29);
+    EXPECT_FALSE(called);
+    director.stepFrames(1);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace
