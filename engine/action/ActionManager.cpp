@@ -47,7 +47,7 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
         // it starts afresh and takes its place at the end of the order.
         element.paused = paused;
         element.generation = nextGeneration_++;
-        order_.push_back({target, element.generation});
+        order_.push_back({target, &element, element.generation});
         if (!inserted) needsSweep_ = true;
     }
     if (updating_ && element.firstAdded == kNone) {
@@ -59,7 +59,7 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
     element.actions.push_back(std::move(action));
     ++element.live;
     // Keep the order list from growing without bound while no update sweeps it.
-    if (!updating_ && order_.size() > 2 * elements_.size() + 64) sweep();
+    if (!updating_ && needsSweep_ && order_.size() >= sweepAt_) sweep();
     return running;
 }
 
@@ -102,9 +102,9 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     for (size_t i = 0; i < element->actions.size(); ++i) {
         if (element->actions[i]) stopSlot(*element, i);
     }
-    // During the update the entry must stay where it is (the update may be walking it); the
-    // sweep at the end of the update takes it away.
-    if (!updating_ && element->live == 0) elements_.erase(target);
+    // The entry stays (the update may be walking it, an order slot points at it); the sweep
+    // takes it away. A node destroyed meanwhile leaves its address as the key: a new node at the
+    // same address finds the entry empty and starts afresh.
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -139,9 +139,8 @@ void ActionManager::update(float dt) {
     const size_t targets = order_.size();
     for (size_t i = 0; i < targets; ++i) {
         const Slot slot = order_[i];
-        Element* element = find(slot.target);
-        if (!element || element->generation != slot.generation || element->paused ||
-            element->live == 0) {
+        Element* element = slot.element;
+        if (element->generation != slot.generation || element->paused || element->live == 0) {
             continue;
         }
         // The node may be removed from the tree by one of its own actions: keep it alive.
@@ -169,23 +168,28 @@ void ActionManager::update(float dt) {
 
 void ActionManager::sweep() {
     needsSweep_ = false;
-    for (auto it = elements_.begin(); it != elements_.end();) {
-        auto& actions = it->second.actions;
+    for (auto& [target, element] : elements_) {
+        auto& actions = element.actions;
         actions.erase(
             std::remove_if(actions.begin(), actions.end(), [](const Ref<Action>& a) { return !a; }),
             actions.end());
-        if (actions.empty()) {
+    }
+    // Slots first, while every element they point at still exists.
+    order_.erase(std::remove_if(order_.begin(), order_.end(),
+                                [](const Slot& slot) {
+                                    return slot.element->generation != slot.generation ||
+                                           slot.element->actions.empty();
+                                }),
+                 order_.end());
+    for (auto it = elements_.begin(); it != elements_.end();) {
+        if (it->second.actions.empty()) {
             it = elements_.erase(it);
         } else {
             ++it;
         }
     }
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [this](const Slot& slot) {
-                                    const Element* element = find(slot.target);
-                                    return !element || element->generation != slot.generation;
-                                }),
-                 order_.end());
+    // Between updates, sweep again only once the order list has doubled: amortised O(1).
+    sweepAt_ = 2 * order_.size() + 64;
 }
 
 void ActionManager::reset() {

@@ -6,8 +6,8 @@
 // starts stepping in the next frame. Targets step in the order they got their first action,
 // and a target's actions in the order they were added.
 //
-// Cost: one hash lookup per target and one virtual step per action a frame; removals during the
-// update leave holes that are swept once at its end.
+// Cost: one virtual step per action a frame, no lookups; removals leave holes (and targets
+// without actions leave empty entries) that are swept once at the end of the next update.
 //
 // Depends on: Action, Node (kept alive through Ref while stepping). Engine thread only.
 #pragma once
@@ -66,6 +66,7 @@ private:
     };
     struct Slot {
         const Node* target;
+        Element* element;
         uint64_t generation;
     };
 
@@ -75,14 +76,16 @@ private:
     // Drops empty slots, targets without actions and stale order entries.
     void sweep();
 
-    // Elements keep their addresses while others are added (unordered_map nodes are stable), so
-    // the update can hold one while actions add targets.
+    // Elements keep their addresses while others are added (unordered_map nodes are stable) and
+    // are erased only by the sweep, which drops their order slots first: a slot can point at its
+    // element directly, and the update holds one while actions add targets.
     std::unordered_map<const Node*, Element> elements_;
     std::vector<Slot> order_;  // targets in the order they got their first action
     std::vector<Element*> addedDuringUpdate_;
     uint64_t nextGeneration_ = 1;
     bool updating_ = false;
     bool needsSweep_ = false;
+    size_t sweepAt_ = 64;
 };
 
 }  // namespace eng

@@ -1,0 +1,76 @@
+// Cost of stepping running actions: 1,000 against 10,000, spread one per node and ten per node.
+// Each action is a typical idle motion of the game (a repeated sequence with an ease, a wobble,
+// a pulse, a fade), so the figures include composites, eases and the manager's bookkeeping.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "BenchRatios.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+using namespace eng;
+
+Ref<Action> motion(int i) {
+    switch (i % 4) {
+        case 0:
+            return RepeatForever::create(
+                Sequence::create({EaseSineInOut::create(MoveBy::create(0.5f, {20, 0})),
+                                  MoveBy::create(0.5f, {-20, 0})}));
+        case 1:
+            return RepeatForever::create(Sequence::create(
+                {ScaleTo::create(0.48f, 1.03f, 0.95f), ScaleTo::create(0.5f, 0.97f, 1.05f)}));
+        case 2: {
+            Ref<RotateBy> turn = RotateBy::create(0.5f, 5);
+            return RepeatForever::create(Sequence::create({turn, turn->reverse()}));
+        }
+        default:
+            return RepeatForever::create(Sequence::create(
+                {FadeTo::create(0.7f, 60), FadeTo::create(0.7f, 255), DelayTime::create(0.1f)}));
+    }
+}
+
+// `count` running actions, `perNode` on each node, all in one running tree.
+void stepActions(benchmark::State& state, int perNode) {
+    setLogToStderr(false);
+    ActionManager::shared().reset();
+    const int count = static_cast<int>(state.range(0));
+    Ref<Node> root = Node::create();
+    root->onEnter();
+    for (int i = 0; i < count; i += perNode) {
+        Ref<Node> node = Node::create();
+        root->addChild(node);
+        for (int k = 0; k < perNode && i + k < count; ++k) node->runAction(motion(i + k));
+    }
+    // Warm up past the first iterations so every composite is in its steady state.
+    for (int i = 0; i < 120; ++i) ActionManager::shared().update(1.0f / 60);
+    for (auto _ : state) {
+        ActionManager::shared().update(1.0f / 60);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    root->removeAllChildren();
+    root->onExit();
+    ActionManager::shared().reset();
+}
+
+void BM_Actions_OnePerNode(benchmark::State& state) {
+    stepActions(state, 1);
+}
+void BM_Actions_TenPerNode(benchmark::State& state) {
+    stepActions(state, 10);
+}
+
+BENCHMARK(BM_Actions_OnePerNode)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Actions_TenPerNode)->Arg(1000)->Arg(10000);
+
+const bool kRatios =
+    dokkly::bench::ratio("BM_Actions_OnePerNode/10000", "BM_Actions_OnePerNode/1000", 11,
+                         "actions, one per node: 10,000 against 1,000") &&
+    dokkly::bench::ratio("BM_Actions_TenPerNode/10000", "BM_Actions_TenPerNode/1000", 11,
+                         "actions, ten per node: 10,000 against 1,000");
+
+}  // namespace
