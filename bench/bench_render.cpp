@@ -106,10 +106,18 @@ void drawSdl(benchmark::State& state, bool rotated) {
     state.counters["sprites"] = double(state.range(0));
 }
 
-void BM_Sprites_Engine(benchmark::State& s) { drawEngine(s, false); }
-void BM_Sprites_Sdl(benchmark::State& s) { drawSdl(s, false); }
-void BM_RotatedSprites_Engine(benchmark::State& s) { drawEngine(s, true); }
-void BM_RotatedSprites_Sdl(benchmark::State& s) { drawSdl(s, true); }
+void BM_Sprites_Engine(benchmark::State& s) {
+    drawEngine(s, false);
+}
+void BM_Sprites_Sdl(benchmark::State& s) {
+    drawSdl(s, false);
+}
+void BM_RotatedSprites_Engine(benchmark::State& s) {
+    drawEngine(s, true);
+}
+void BM_RotatedSprites_Sdl(benchmark::State& s) {
+    drawSdl(s, true);
+}
 
 BENCHMARK(BM_Sprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_Sdl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -117,18 +125,17 @@ BENCHMARK(BM_RotatedSprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 BENCHMARK(BM_RotatedSprites_Sdl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 using dokkly::bench::ratio;
-const bool kRatios =
-    ratio("BM_Sprites_Engine/1000", "BM_Sprites_Sdl/1000", 1.15,
-          "sprites: engine / straight SDL, 1,000") &&
-    ratio("BM_Sprites_Engine/10000", "BM_Sprites_Sdl/10000", 1.15,
-          "sprites: engine / straight SDL, 10,000") &&
-    ratio("BM_Sprites_Engine/10000", "BM_Sprites_Engine/1000", 11,
-          "sprites: engine 10,000 / 1,000") &&
-    ratio("BM_RotatedSprites_Engine/1000", "BM_RotatedSprites_Sdl/1000", 1.15,
-          "rotated sprites: engine / straight SDL, 1,000") &&
-    ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Sdl/10000", 1.15,
-          "rotated sprites: engine / straight SDL, 10,000") &&
-    ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Engine/1000", 11,
-          "rotated sprites: engine 10,000 / 1,000");
+const bool kRatios = ratio("BM_Sprites_Engine/1000", "BM_Sprites_Sdl/1000", 1.15,
+                           "sprites: engine / straight SDL, 1,000") &&
+                     ratio("BM_Sprites_Engine/10000", "BM_Sprites_Sdl/10000", 1.15,
+                           "sprites: engine / straight SDL, 10,000") &&
+                     ratio("BM_Sprites_Engine/10000", "BM_Sprites_Engine/1000", 11,
+                           "sprites: engine 10,000 / 1,000") &&
+                     ratio("BM_RotatedSprites_Engine/1000", "BM_RotatedSprites_Sdl/1000", 1.15,
+                           "rotated sprites: engine / straight SDL, 1,000") &&
+                     ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Sdl/10000", 1.15,
+                           "rotated sprites: engine / straight SDL, 10,000") &&
+                     ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Engine/1000", 11,
+                           "rotated sprites: engine 10,000 / 1,000");
 
 }  // namespace

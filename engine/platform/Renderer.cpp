@@ -50,21 +50,33 @@ bool zeroAlphaIsInvisible(SDL_BlendMode mode) {
 // The weight a blend factor gives, for channel `c` (0-2 colour, 3 alpha); s and d in 0-1.
 inline float factorValue(BlendFactor f, const float* s, const float* d, int c) {
     switch (f) {
-        case BlendFactor::Zero: return 0;
-        case BlendFactor::One: return 1;
-        case BlendFactor::SrcAlpha: return s[3];
-        case BlendFactor::OneMinusSrcAlpha: return 1 - s[3];
-        case BlendFactor::DstAlpha: return d[3];
-        case BlendFactor::OneMinusDstAlpha: return 1 - d[3];
-        case BlendFactor::SrcColor: return s[c];
-        case BlendFactor::OneMinusSrcColor: return 1 - s[c];
-        case BlendFactor::DstColor: return d[c];
-        case BlendFactor::OneMinusDstColor: return 1 - d[c];
+        case BlendFactor::Zero:
+            return 0;
+        case BlendFactor::One:
+            return 1;
+        case BlendFactor::SrcAlpha:
+            return s[3];
+        case BlendFactor::OneMinusSrcAlpha:
+            return 1 - s[3];
+        case BlendFactor::DstAlpha:
+            return d[3];
+        case BlendFactor::OneMinusDstAlpha:
+            return 1 - d[3];
+        case BlendFactor::SrcColor:
+            return s[c];
+        case BlendFactor::OneMinusSrcColor:
+            return 1 - s[c];
+        case BlendFactor::DstColor:
+            return d[c];
+        case BlendFactor::OneMinusDstColor:
+            return 1 - d[c];
     }
     return 0;
 }
 
-SDL_FRect toSdl(const Rect& r) { return {r.origin.x, r.origin.y, r.size.width, r.size.height}; }
+SDL_FRect toSdl(const Rect& r) {
+    return {r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
 
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
@@ -83,17 +95,38 @@ inline bool overlaps(const Rect& vis, float x0, float y0, float x1, float y1) {
 
 bool BlendFunc::factorFromGl(int v, BlendFactor& out) {
     switch (v) {
-        case 0: out = BlendFactor::Zero; return true;
-        case 1: out = BlendFactor::One; return true;
-        case 0x300: out = BlendFactor::SrcColor; return true;
-        case 0x301: out = BlendFactor::OneMinusSrcColor; return true;
-        case 0x302: out = BlendFactor::SrcAlpha; return true;
-        case 0x303: out = BlendFactor::OneMinusSrcAlpha; return true;
-        case 0x304: out = BlendFactor::DstAlpha; return true;
-        case 0x305: out = BlendFactor::OneMinusDstAlpha; return true;
-        case 0x306: out = BlendFactor::DstColor; return true;
-        case 0x307: out = BlendFactor::OneMinusDstColor; return true;
-        default: return false;
+        case 0:
+            out = BlendFactor::Zero;
+            return true;
+        case 1:
+            out = BlendFactor::One;
+            return true;
+        case 0x300:
+            out = BlendFactor::SrcColor;
+            return true;
+        case 0x301:
+            out = BlendFactor::OneMinusSrcColor;
+            return true;
+        case 0x302:
+            out = BlendFactor::SrcAlpha;
+            return true;
+        case 0x303:
+            out = BlendFactor::OneMinusSrcAlpha;
+            return true;
+        case 0x304:
+            out = BlendFactor::DstAlpha;
+            return true;
+        case 0x305:
+            out = BlendFactor::OneMinusDstAlpha;
+            return true;
+        case 0x306:
+            out = BlendFactor::DstColor;
+            return true;
+        case 0x307:
+            out = BlendFactor::OneMinusDstColor;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -110,11 +143,17 @@ Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
 }
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() {
+    return g_current;
+}
 
-float Renderer::contentScaleFactor() const { return Texture::contentScaleFactor(); }
+float Renderer::contentScaleFactor() const {
+    return Texture::contentScaleFactor();
+}
 
-Size Renderer::targetSize() const { return {float(top().width), float(top().height)}; }
+Size Renderer::targetSize() const {
+    return {float(top().width), float(top().height)};
+}
 
 void Renderer::applyTarget() {
     SDL_Texture* t = top().texture ? top().texture->sdlTexture(sdl_) : windowTexture_;
@@ -267,8 +306,8 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         double angle = mirrored ? std::atan2(-Uy, -Ux) : std::atan2(Uy, Ux);
         float cx = ox + (Ux + Vx) * 0.5f, cy = oy + (Uy + Vy) * 0.5f;
         SDL_FRect dst{cx - lu * 0.5f, cy - lv * 0.5f, lu, lv};
-        SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, double(radiansToDegrees(float(angle))), nullptr,
-                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, double(radiansToDegrees(float(angle))),
+                          nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         ++stats_.copiesEx;
         return;
     }
@@ -337,8 +376,7 @@ void Renderer::fillRect(Size size, const AffineTransform& m, Color4B color, Blen
     SDL_RenderGeometry(sdl_, nullptr, v, 4, kIndices, 6);
 }
 
-void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count,
-                             BlendFunc blend) {
+void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendFunc blend) {
     if (!vertices || count < 3) return;
     count -= count % 3;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -440,7 +478,9 @@ void Renderer::popClip() {
     applyClip();
 }
 
-bool Renderer::readPixels(Image& out) { return readPixels(0, 0, top().width, top().height, out); }
+bool Renderer::readPixels(Image& out) {
+    return readPixels(0, 0, top().width, top().height, out);
+}
 
 bool Renderer::readPixels(int x, int y, int w, int h, Image& out) {
     out = {};
@@ -468,8 +508,8 @@ bool Renderer::readSdlTexture(SDL_Texture* texture, int w, int h, Image& out) {
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     SDL_SetRenderTarget(sdl_, texture);
     Image img(w, h);
-    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
-                                   w * 4) == 0;
+    bool ok =
+        SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
     SDL_SetRenderTarget(sdl_, previous);
     applyClip();
     if (!ok) {
@@ -519,8 +559,8 @@ void Renderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTrans
             uint8_t* dp = &dst.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
             float d[4] = {dp[0] / 255.0f, dp[1] / 255.0f, dp[2] / 255.0f, dp[3] / 255.0f};
             for (int c = 0; c < 4; ++c) {
-                float v = s[c] * factorValue(blend.src, s, d, c) +
-                          d[c] * factorValue(blend.dst, s, d, c);
+                float v =
+                    s[c] * factorValue(blend.src, s, d, c) + d[c] * factorValue(blend.dst, s, d, c);
                 dp[c] = uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
             }
         }

@@ -56,7 +56,9 @@ struct BlendFunc {
     constexpr bool operator==(const BlendFunc&) const = default;
 
     // Straight-alpha "over": the default of every node.
-    static constexpr BlendFunc normal() { return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc normal() {
+        return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+    }
     // Adds the picture, weighted by its alpha (glows, sparks).
     static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
     // Replaces the destination, alpha included.
@@ -135,11 +137,11 @@ public:
 
     // Counts of what was drawn since the last beginFrame, by path (tests, the bench).
     struct Stats {
-        int copies = 0;      // plain copies
-        int copiesEx = 0;    // rotated / flipped / scaled copies
-        int geometry = 0;    // triangle geometry
-        int cpuBlends = 0;   // CPU-composited quads
-        int culled = 0;      // skipped: invisible or off the target
+        int copies = 0;     // plain copies
+        int copiesEx = 0;   // rotated / flipped / scaled copies
+        int geometry = 0;   // triangle geometry
+        int cpuBlends = 0;  // CPU-composited quads
+        int culled = 0;     // skipped: invisible or off the target
         int fills = 0;
     };
     const Stats& stats() const { return stats_; }
@@ -158,7 +160,7 @@ private:
     struct TargetState {
         Texture* texture = nullptr;  // null: the window
         int width = 0, height = 0;
-        std::vector<Rect> clips;     // in SDL pixels (top-left), already intersected
+        std::vector<Rect> clips;  // in SDL pixels (top-left), already intersected
     };
 
     TargetState& top() { return targets_.back(); }

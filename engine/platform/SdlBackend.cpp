@@ -67,7 +67,8 @@ public:
             log("backend: cannot open a window: %s", SDL_GetError());
             return false;
         }
-        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+        sdl_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl_) {
             log("backend: cannot create a renderer: %s", SDL_GetError());
@@ -213,7 +214,9 @@ Backend::~Backend() {
     if (g_currentBackend == this) g_currentBackend = nullptr;
 }
 
-Backend* Backend::current() { return g_currentBackend; }
+Backend* Backend::current() {
+    return g_currentBackend;
+}
 
 std::unique_ptr<Backend> Backend::createOffscreen(int width, int height) {
     if (!validFrame(width, height)) return nullptr;

@@ -34,8 +34,8 @@ Image resample(const Image& image, int w, int h) {
         for (int c = 0; c < 3; ++c) pre.rgba[i + c] = uint8_t((pre.rgba[i + c] * a + 127) / 255);
     }
     Image out(w, h);
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(pre.rgba.data(), pre.width, pre.height,
-                                                          32, pre.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+        pre.rgba.data(), pre.width, pre.height, 32, pre.width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), w, h, 32, w * 4,
                                                           SDL_PIXELFORMAT_RGBA32);
     bool ok = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
@@ -60,8 +60,8 @@ SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& original, int w, i
         scaled = resample(original, w, h);
         if (!scaled.empty()) image = &scaled;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       image->width, image->height);
     if (!t) {
         log("texture: cannot create %dx%d: %s", image->width, image->height, SDL_GetError());
         return nullptr;
@@ -75,7 +75,9 @@ SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& original, int w, i
 
 }  // namespace
 
-Texture::Texture() { registry().insert(this); }
+Texture::Texture() {
+    registry().insert(this);
+}
 
 Texture::~Texture() {
     registry().erase(this);
@@ -86,7 +88,9 @@ void Texture::releaseAllGpu() {
     for (Texture* t : registry()) t->releaseGpu();
 }
 
-Ref<Texture> Texture::createEmpty() { return makeObject<Texture>(); }
+Ref<Texture> Texture::createEmpty() {
+    return makeObject<Texture>();
+}
 
 Ref<Texture> Texture::createFromFile(const std::string& path, std::string* error) {
     Ref<Texture> t = makeObject<Texture>();
@@ -147,7 +151,9 @@ void Texture::setContentScaleFactor(float factor) {
     g_contentScale = factor;
 }
 
-float Texture::contentScaleFactor() { return g_contentScale; }
+float Texture::contentScaleFactor() {
+    return g_contentScale;
+}
 
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
     if (empty() || !renderer) return nullptr;
@@ -196,8 +202,8 @@ bool Texture::makeGpu(SDL_Renderer* renderer) {
             gpu_ = uploadImage(renderer, pending_, gpuW, gpuH);
             break;
         case Kind::Target: {
-            gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_TARGET, width_, height_);
+            gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     width_, height_);
             if (!gpu_) {
                 log("texture: cannot create render target %dx%d: %s", width_, height_,
                     SDL_GetError());
@@ -253,8 +259,8 @@ bool Texture::readPixels(Image& out) {
 bool Texture::writePixels(const Image& image) {
     if (image.width != width_ || image.height != height_ ||
         image.rgba.size() != size_t(width_) * size_t(height_) * 4 || empty()) {
-        log("texture: refused %dx%d pixels for a %dx%d texture", image.width, image.height,
-            width_, height_);
+        log("texture: refused %dx%d pixels for a %dx%d texture", image.width, image.height, width_,
+            height_);
         return false;
     }
     if (kind_ == Kind::Pixels) {

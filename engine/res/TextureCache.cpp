@@ -34,8 +34,7 @@ Ref<Texture> TextureCache::addImage(const std::string& name) {
     return tex;
 }
 
-Ref<Texture> TextureCache::addImageData(const std::string& key, const uint8_t* data,
-                                        size_t size) {
+Ref<Texture> TextureCache::addImageData(const std::string& key, const uint8_t* data, size_t size) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     std::string why;
     Image img = decodeImage(data, size, &why);
@@ -70,6 +69,8 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 }  // namespace eng

@@ -36,8 +36,12 @@ bool ColorLayer::initWithColor(Color4B color, float width, float height) {
     return true;
 }
 
-void ColorLayer::changeWidth(float width) { setContentSize({width, getContentSize().height}); }
-void ColorLayer::changeHeight(float height) { setContentSize({getContentSize().width, height}); }
+void ColorLayer::changeWidth(float width) {
+    setContentSize({width, getContentSize().height});
+}
+void ColorLayer::changeHeight(float height) {
+    setContentSize({getContentSize().width, height});
+}
 void ColorLayer::changeWidthAndHeight(float width, float height) {
     setContentSize({width, height});
 }

@@ -14,13 +14,19 @@ Rect wholeRect(const Texture* t) {
     return t ? Rect{0, 0, float(t->pixelWidth()), float(t->pixelHeight())} : Rect{};
 }
 
-bool showsNothing(const Texture* t) { return !t || t->empty(); }
+bool showsNothing(const Texture* t) {
+    return !t || t->empty();
+}
 
 }  // namespace
 
-SpriteFrame SpriteFrame::whole(Texture* texture) { return {texture, wholeRect(texture)}; }
+SpriteFrame SpriteFrame::whole(Texture* texture) {
+    return {texture, wholeRect(texture)};
+}
 
-Ref<Sprite> Sprite::create() { return makeObject<Sprite>(); }
+Ref<Sprite> Sprite::create() {
+    return makeObject<Sprite>();
+}
 
 Ref<Sprite> Sprite::create(const std::string& file) {
     Ref<Sprite> s(new Sprite());
@@ -61,12 +67,14 @@ void Sprite::setTexture(Texture* texture) {
     if (adopt) setTextureRect(wholeRect(texture));
 }
 
-void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::shared().addImage(file)); }
+void Sprite::setTexture(const std::string& file) {
+    setTexture(TextureCache::shared().addImage(file));
+}
 
 void Sprite::setTextureRect(const Rect& rectPixels) {
     if (rectPixels.size.width < 0 || rectPixels.size.height < 0) {
-        log("sprite: refused texture rect with negative size %gx%g",
-            double(rectPixels.size.width), double(rectPixels.size.height));
+        log("sprite: refused texture rect with negative size %gx%g", double(rectPixels.size.width),
+            double(rectPixels.size.height));
         return;
     }
     rect_ = rectPixels;
@@ -90,8 +98,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     Rect whole = wholeRect(t);
     if (rect_.minX() >= 0 && rect_.minY() >= 0 && rect_.maxX() <= whole.maxX() &&
         rect_.maxY() <= whole.maxY()) {
-        renderer.drawTexture(t, rect_, getContentSize(), nodeToWorld, tint, blend_, flipX_,
-                             flipY_);
+        renderer.drawTexture(t, rect_, getContentSize(), nodeToWorld, tint, blend_, flipX_, flipY_);
         return;
     }
     // The rect reaches past the texture (a smaller picture swapped in): draw the part inside, at

@@ -70,7 +70,8 @@ std::vector<std::string> splitLines(const std::string& text) {
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        lines.push_back(
+            text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
@@ -137,16 +138,19 @@ void Label::render() {
     for (const std::string& line : lines) {
         Image img;
         if (!line.empty()) {
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* rgba =
+                s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (s) SDL_FreeSurface(s);
             if (rgba && rgba->w > 0 && rgba->h > 0) {
                 img = Image(rgba->w, rgba->h);
                 SDL_LockSurface(rgba);
                 for (int y = 0; y < rgba->h; ++y) {
-                    std::memcpy(&img.rgba[size_t(y) * size_t(rgba->w) * 4],
-                                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                                size_t(rgba->w) * 4);
+                    std::memcpy(
+                        &img.rgba[size_t(y) * size_t(rgba->w) * 4],
+                        static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
+                        size_t(rgba->w) * 4);
                 }
                 SDL_UnlockSurface(rgba);
             } else if (!rgba) {

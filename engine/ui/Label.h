@@ -33,8 +33,8 @@ public:
     static Ref<Label> create(const std::string& text, const std::string& fontFile, float fontSize,
                              Size dimensions, TextAlignment alignment);
 
-    bool init(const std::string& text, const std::string& fontFile, float fontSize,
-              Size dimensions, TextAlignment alignment);
+    bool init(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+              TextAlignment alignment);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

@@ -24,8 +24,9 @@ class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(kSystemFont)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-        root_ = fs::temp_directory_path() / ("label_test_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() /
+                ("label_test_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "Fonts");
         fs::copy_file(kSystemFont, root_ / "Fonts" / "Test.ttf",
                       fs::copy_options::overwrite_existing);

@@ -175,10 +175,10 @@ TEST_F(RenderTest, ChildrenDrawInZOrderThenArrival) {
         s->setPosition(x, 32);
         root->addChild(s, z);
     };
-    add(kRed, 1, 28);    // above, though added first
+    add(kRed, 1, 28);  // above, though added first
     add(kBlue, 0, 36);
     add(kGreen, -1, 32, 40);  // below the parent and everything
-    add(kWhite, 1, 40);  // same z as red, added later: on top of it
+    add(kWhite, 1, 40);       // same z as red, added later: on top of it
     Image f = drawFrame(root);
     EXPECT_TRUE(near(f.atPoint(27, 32), kRed)) << "z 1 over z 0 added later";
     EXPECT_TRUE(near(f.atPoint(37, 32), kWhite)) << "same z: the later one on top";

@@ -106,8 +106,12 @@ TEST_F(ResTest, LookupTriesTheResourceDirectoryFirstThenTheRoot) {
 TEST_F(ResTest, NamesThatLeaveTheContentRootAreRefusedAndLogged) {
     // A real file just outside the root, so that a lookup that escaped would find it.
     writePng("../res_test_outside.png", 1, 1, kRed);
-    const char* refused[] = {"../res_test_outside.png", "Cross/../../res_test_outside.png",
-                             "/etc/passwd", "a/../../b.png", "..", ""};
+    const char* refused[] = {"../res_test_outside.png",
+                             "Cross/../../res_test_outside.png",
+                             "/etc/passwd",
+                             "a/../../b.png",
+                             "..",
+                             ""};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(FileUtils::isSafeName(name));
