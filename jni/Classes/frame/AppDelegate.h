@@ -1,16 +1,20 @@
-// AppDelegate: the application object the renderer natives create on the first nativeInit.
+// AppDelegate: the application object. The renderer natives create it on the first nativeInit
+// and call it when launch has finished and when the application goes to the background and
+// comes back.
 //
-// Interim form: until the game's own launch sequence is in, it sets up the display and runs a
-// small demonstration screen of coloured shapes, so the native entry points and the desktop
-// program have something to start, draw and drive. The menu key ends it.
+// Depends on: Director, FileUtils, random, the analytics bridge, MainMenuScene, KippoAdServiceX,
+// SoundManager.
 #pragma once
 
 class AppDelegate {
 public:
-    // Sets up the display and runs the first screen. Always succeeds.
+    // The launch sequence: seeds the random generator, sets the resource directory "Cross",
+    // the content scale factor (1024 / frame height), no statistics, no depth test, frames of
+    // 1/60 s; starts analytics, runs the title screen without a transition and starts the ad
+    // mediation. Call after the director has its frame size. Always succeeds.
     bool applicationDidFinishLaunching();
-    // The application went to the background: the director pauses.
+    // Pauses the background music, then the director.
     void applicationDidEnterBackground();
-    // It came back: the director resumes.
+    // Resumes the director, then the background music.
     void applicationWillEnterForeground();
 };

@@ -1,0 +1,164 @@
+#include "clinic/DocTableScene.h"
+
+#include "bridges/GoogleAnalyticsX.h"
+#include "clinic/CharacterSelection.h"
+#include "engine/action/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/fx/Transitions.h"
+#include "engine/scene/Director.h"
+#include "frame/GameManager.h"
+#include "frame/SoundManager.h"
+
+#if __has_include("checkup/tempratureScene.h")
+#include "checkup/tempratureScene.h"
+#define DOKKLY_HAS_THERMOMETER 1
+#endif
+
+namespace dokkly {
+
+using namespace eng;
+
+namespace {
+
+constexpr int kClinicDepth = 12;
+constexpr int kNextDepth = 15;
+constexpr float kStepSeconds = 0.5f;
+constexpr float kHopSeconds = 2;
+constexpr float kHopHeight = 5;
+constexpr int kHops = 10;
+// Particle speed of the tears once the patient has arrived.
+constexpr float kSlowTearSpeed = 10;
+constexpr float kNextFadeSeconds = 0.3f;
+constexpr float kToThermometerSeconds = 0.5f;
+constexpr float kBackSeconds = 0.5f;
+
+}  // namespace
+
+Ref<DocTableScene> DocTableScene::create() {
+    return makeObject<DocTableScene>();
+}
+
+Ref<Scene> DocTableScene::scene() {
+    return sceneWith<DocTableScene>();
+}
+
+bool DocTableScene::init() {
+    if (!BaseScene::init()) return false;
+    GoogleAnalyticsX::GA_sendScreenMeasurement("Reception Screen");
+    setBackground("1_DocTable/Background.png");
+    SoundManager::sharedSoundManager()->playBackgroundMusic();
+    buildClinic();
+    moveTable();
+    addBaseButtons();
+    return true;
+}
+
+void DocTableScene::buildClinic() {
+    const float ww = windowSize.width;
+    const float wh = windowSize.height;
+    std::string crying =
+        "Character/" + GameManager::sharedGameManager()->characterPrefix + "crying.png";
+    Ref<Sprite> patientSprite = Sprite::create(crying);
+    Ref<Sprite> doctorSprite = Sprite::create("1_DocTable/Doctor.png");
+    Ref<Sprite> tableSprite = Sprite::create("1_DocTable/Table.png");
+    Ref<Sprite> stoolSprite = Sprite::create("1_DocTable/Stool.png");
+    patient = patientSprite.get();
+    doctor = doctorSprite.get();
+    table = tableSprite.get();
+    stool = stoolSprite.get();
+
+    // Everything starts just outside the window and comes in.
+    Size d = doctor->getContentSize();
+    doctor->setPosition(ww + 0.5f * d.width, 0.5f * wh);
+    Size s = stool->getContentSize();
+    stool->setPosition(0.5f * ww - s.width, wh + 0.5f * s.height);
+    Size t = table->getContentSize();
+    table->setPosition(ww + 0.5f * t.width, 0.25f * wh);
+    Size p = patient->getContentSize();
+    patient->setPosition(-0.5f * p.width, 0.3f * wh);
+    for (Sprite* sprite : {doctor, stool, table, patient}) addChild(sprite, kClinicDepth);
+
+    Ref<ParticleSystem> right = ParticleSystem::create("Particles/tearDropsRight.plist");
+    Ref<ParticleSystem> left = ParticleSystem::create("Particles/tearDropsLeft.plist");
+    right->setPosition(0.3f * p.width, 0.77f * p.height);
+    left->setPosition(0.75f * p.width, 0.77f * p.height);
+    for (ParticleSystem* tears : {right.get(), left.get()}) {
+        tears->stop();
+        patient->addChild(tears);
+    }
+    tearsRight = right.get();
+    tearsLeft = left.get();
+}
+
+void DocTableScene::moveTable() {
+    Vec2 by(-table->getContentSize().width, 0);
+    table->runAction(Sequence::create({EaseBackOut::create(MoveBy::create(kStepSeconds, by)),
+                                       CallFunc::create([this] { moveDoc(); })}));
+}
+
+void DocTableScene::moveDoc() {
+    Vec2 by(-doctor->getContentSize().width, 0);
+    doctor->runAction(Sequence::create({EaseBounceOut::create(MoveBy::create(kStepSeconds, by)),
+                                        CallFunc::create([this] { moveStool(); })}));
+}
+
+void DocTableScene::moveStool() {
+    Vec2 by(0, 0.5f * stool->getContentSize().height - windowSize.height);
+    stool->runAction(Sequence::create({EaseOut::create(MoveBy::create(kStepSeconds, by), 0.5f),
+                                       CallFunc::create([this] { moveKid(); })}));
+}
+
+void DocTableScene::moveKid() {
+    SoundManager::sharedSoundManager()->playKidCrying();
+    tearsLeft->reset();
+    tearsRight->reset();
+    Vec2 by(1.5f * patient->getContentSize().width, 0);
+    patient->runAction(Sequence::create({JumpBy::create(kHopSeconds, by, kHopHeight, kHops),
+                                         CallFunc::create([this] { decreaseSpeed(); })}));
+}
+
+void DocTableScene::decreaseSpeed() {
+    enableNextButton();
+    tearsLeft->setSpeed(kSlowTearSpeed);
+    tearsRight->setSpeed(kSlowTearSpeed);
+}
+
+void DocTableScene::enableNextButton() {
+    if (nextButton) return;
+    Ref<ImageButton> next =
+        ImageButton::create("4_Treatment/BoneScene/Arrow.png", "4_Treatment/BoneScene/Arrow.png",
+                            [this](ImageButton*) { onNextClicked(); });
+    if (!next) {
+        log("DocTableScene: the next button could not be made");
+        return;
+    }
+    nextButton = next.get();
+    nextButton->setPosition(windowSize.width - 0.6f * nextButton->getContentSize().width,
+                            0.2f * background->getContentSize().height);
+    Ref<Menu> menu = Menu::create({nextButton});
+    menu->setPosition(0, 0);
+    menu->setOpacity(0);
+    addChild(menu.get(), kNextDepth);
+    menu->runAction(FadeIn::create(kNextFadeSeconds));
+    nextButton->runAction(RepeatForever::create(Sequence::create(
+        {ScaleTo::create(0.48f, 1.03f, 0.95f), ScaleTo::create(0.5f, 0.97f, 1.05f)})));
+}
+
+void DocTableScene::onNextClicked() {
+#ifdef DOKKLY_HAS_THERMOMETER
+    Director::shared().replaceScene(
+        TransitionMoveInR::create(kToThermometerSeconds, tempratureScene::scene().get()).get());
+#else
+    log("tempratureScene is not available yet");
+#endif
+    SoundManager::sharedSoundManager()->playButtonClick();
+}
+
+void DocTableScene::keyBackClicked() {
+    Director::shared().replaceScene(
+        TransitionFade::create(kBackSeconds, CharacterSelection::scene().get(), Color3B::black())
+            .get());
+    SoundManager::sharedSoundManager()->playButtonClick();
+}
+
+}  // namespace dokkly

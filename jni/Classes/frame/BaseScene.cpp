@@ -1,0 +1,161 @@
+#include "frame/BaseScene.h"
+
+#include "clinic/CharacterSelection.h"
+#include "clinic/MainMenuScene.h"
+#include "engine/action/Actions.h"
+#include "engine/fx/Transitions.h"
+#include "engine/scene/Director.h"
+#include "frame/ActionsManager.h"
+#include "frame/GameManager.h"
+#include "frame/SoundManager.h"
+
+namespace dokkly {
+
+using namespace eng;
+
+namespace {
+
+constexpr char kMenuImage[] = "Cross/BaseScene/button_menu.png";
+constexpr char kHomeImage[] = "Cross/BaseScene/button_home.png";
+constexpr char kReplayImage[] = "Cross/BaseScene/button_replay.png";
+constexpr char kSoundOnImage[] = "Cross/BaseScene/button_sound.png";
+constexpr char kSoundOffImage[] = "Cross/BaseScene/button_sound_off.png";
+constexpr char kArrowImage[] = "Cross/BaseScene/arrow.png";
+
+// Depth of the column in the background and of the pointing arrow.
+constexpr int kColumnDepth = 100;
+constexpr int kArrowDepth = 1;
+// How far the pointing arrow bobs, in design points.
+constexpr float kArrowBobDesign = 10;
+// Seconds of the leaving fade of the home and replay buttons.
+constexpr float kLeaveFadeSeconds = 0.5f;
+
+}  // namespace
+
+bool BaseScene::init() {
+    if (!Layer::init()) return false;
+    SoundManager::sharedSoundManager()->playBackgroundMusic();
+    windowSize = Director::shared().getWinSize();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void BaseScene::setBackground(const std::string& file) {
+    Ref<Sprite> sprite = Sprite::create(file);
+    sprite->setPosition(windowSize.width / 2, windowSize.height / 2);
+    addChild(sprite.get(), 0);
+    background = sprite.get();
+}
+
+void BaseScene::addBaseButtons() {
+    if (!background) {
+        log("addBaseButtons: the screen has no background yet; no column");
+        return;
+    }
+    // The sound button always starts with the sound-on picture, whatever musicMuted says.
+    Ref<Sprite> soundSprite = Sprite::create(kSoundOnImage);
+    soundSprite_ = soundSprite.get();
+
+    Ref<ImageButton> menu = ImageButton::create(kMenuImage, kMenuImage,
+                                                [this](ImageButton*) { onMenuButtonClicked(); });
+    Ref<ImageButton> home = ImageButton::create(kHomeImage, kHomeImage,
+                                                [this](ImageButton*) { onHomeButtonClicked(); });
+    Ref<ImageButton> replay = ImageButton::create(
+        kReplayImage, kReplayImage, [this](ImageButton*) { onRefreshButtonClicked(); });
+    Ref<ImageButton> sound = ImageButton::createWithNodes(
+        soundSprite, nullptr, nullptr, [this](ImageButton*) { onSoundButtonClicked(); });
+    if (!menu || !home || !replay || !sound) {
+        log("addBaseButtons: a button of the column could not be made; no column");
+        soundSprite_ = nullptr;
+        return;
+    }
+    menuButton_ = menu.get();
+    homeButton_ = home.get();
+    refreshButton_ = replay.get();
+    soundButton_ = sound.get();
+
+    Size bg = background->getContentSize();
+    Vec2 head(0.2f * bg.width, 0.925f * bg.height);
+    menuButton_->setPosition(head);
+    for (ImageButton* b : {homeButton_, soundButton_, refreshButton_}) {
+        b->setPosition(head);
+        b->setVisible(false);
+    }
+
+    Ref<Menu> column = Menu::create({homeButton_, refreshButton_, soundButton_, menuButton_});
+    column->setPosition(0, 0);
+    background->addChild(column.get(), kColumnDepth);
+    baseMenu_ = column.get();
+    menuOpen_ = false;
+}
+
+void BaseScene::showPointingArrow(Vec2 point) {
+    if (!background) {
+        log("showPointingArrow: the screen has no background yet; no arrow");
+        return;
+    }
+    Ref<Sprite> arrow = Sprite::create(kArrowImage);
+    arrow->setPosition(point);
+    background->addChild(arrow.get(), kArrowDepth);
+    pointingArrow = arrow.get();
+    float top = point.y + GameManager::getHeightAdjustedPoint(kArrowBobDesign);
+    arrow->runAction(ActionsManager::getRepeatingUpDownAction(point.y, top, point.x));
+}
+
+void BaseScene::onMenuButtonClicked() {
+    if (!menuButton_) return;
+    Vec2 m = menuButton_->getPosition();
+    float hH = homeButton_->getContentSize().height;
+    float sH = soundButton_->getContentSize().height;
+    float rH = refreshButton_->getContentSize().height;
+    // Moves are not blocked or stopped: a quick second press runs its moves alongside the first.
+    if (!menuOpen_) {
+        for (ImageButton* b : {homeButton_, soundButton_, refreshButton_}) b->setVisible(true);
+        homeButton_->runAction(MoveTo::create(0.1f, {m.x, m.y - 1.15f * hH}));
+        soundButton_->runAction(MoveTo::create(0.2f, {m.x, m.y - hH - 1.2f * sH}));
+        refreshButton_->runAction(MoveTo::create(0.3f, {m.x, m.y - hH - sH - 1.25f * rH}));
+        menuOpen_ = true;
+    } else {
+        homeButton_->runAction(Sequence::create({MoveTo::create(0.3f, m), Hide::create()}));
+        soundButton_->runAction(Sequence::create({MoveTo::create(0.2f, m), Hide::create()}));
+        refreshButton_->runAction(Sequence::create({MoveTo::create(0.1f, m), Hide::create()}));
+        menuOpen_ = false;
+    }
+}
+
+void BaseScene::onHomeButtonClicked() {
+    Director::shared().replaceScene(
+        TransitionFade::create(kLeaveFadeSeconds, MainMenuScene::scene().get(), Color3B::white())
+            .get());
+    SoundManager::sharedSoundManager()->playButtonClick();
+}
+
+void BaseScene::onRefreshButtonClicked() {
+    Director::shared().replaceScene(TransitionFade::create(kLeaveFadeSeconds,
+                                                           CharacterSelection::scene().get(),
+                                                           Color3B::white())
+                                        .get());
+    SoundManager::sharedSoundManager()->playButtonClick();
+}
+
+void BaseScene::onSoundButtonClicked() {
+    GameManager* gm = GameManager::sharedGameManager();
+    SoundManager* sounds = SoundManager::sharedSoundManager();
+    if (gm->musicMuted) {
+        gm->musicMuted = false;
+        sounds->resumeBackgroundMusic();
+        if (soundSprite_) soundSprite_->setTexture(kSoundOnImage);
+    } else {
+        gm->musicMuted = true;
+        sounds->pauseBackgroundMusic();
+        if (soundSprite_) soundSprite_->setTexture(kSoundOffImage);
+    }
+    sounds->playButtonClick();
+}
+
+void BaseScene::keyMenuClicked() {
+    SoundManager::sharedSoundManager()->pauseBackgroundMusic();
+    Director::shared().end();
+}
+
+}  // namespace dokkly

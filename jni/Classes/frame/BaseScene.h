@@ -1,0 +1,91 @@
+// BaseScene: the common frame of every screen. A layer placed alone in an engine scene that
+// gives the screen its background picture, the window size, the background music start, the
+// back and menu keys, the collapsible column of common buttons (home, replay, sound) and a
+// bouncing arrow that points the child at the next thing to touch.
+//
+// A screen derives from it, calls BaseScene::init() first in its own init, then setBackground,
+// then builds its content. The frame keeps plain pointers to nodes of its own tree; the scene
+// graph owns them and they go with the screen.
+//
+// Depends on: engine scene/ui/action, GameManager, SoundManager, ActionsManager; the title
+// screen and the patient selection (targets of the home and replay buttons).
+#pragma once
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageButton.h"
+#include "engine/ui/Menu.h"
+
+namespace dokkly {
+
+class BaseScene : public eng::Layer {
+public:
+    // Initialises the layer, restarts "Sounds/bg.wav", reads the window size and enables the
+    // back and menu keys. False only when the layer cannot be initialised.
+    bool init();
+
+    // Makes the sprite of `file` the screen's background: centred in the window, depth 0. A
+    // missing file gives an empty background (logged by the texture cache).
+    void setBackground(const std::string& file);
+    // Adds the common button column (closed) near the top-left corner of the background. Call
+    // after setBackground.
+    void addBaseButtons();
+    // Adds a bouncing arrow at `point` (background space, depth 1) and keeps it as
+    // pointingArrow; an earlier arrow stays where it is.
+    void showPointingArrow(eng::Vec2 point);
+
+    // The column's buttons.
+    virtual void onMenuButtonClicked();
+    virtual void onHomeButtonClicked();
+    virtual void onRefreshButtonClicked();
+    virtual void onSoundButtonClicked();
+
+    // The menu key pauses the music and ends the director (the application closes).
+    void keyMenuClicked() override;
+
+    // The window size read at init.
+    eng::Size windowSize;
+    // The screen's background picture (most content is its child) and the last pointing arrow;
+    // both owned by the tree, null until set.
+    eng::Sprite* background = nullptr;
+    eng::Sprite* pointingArrow = nullptr;
+
+    // For tests and screens: the column's parts (null before addBaseButtons).
+    eng::Menu* getBaseMenu() const { return baseMenu_; }
+    eng::ImageButton* getMenuButton() const { return menuButton_; }
+    eng::ImageButton* getHomeButton() const { return homeButton_; }
+    eng::ImageButton* getRefreshButton() const { return refreshButton_; }
+    eng::ImageButton* getSoundButton() const { return soundButton_; }
+    eng::Sprite* getSoundSprite() const { return soundSprite_; }
+    bool isMenuOpen() const { return menuOpen_; }
+
+protected:
+    // An engine scene holding a new `Screen` as its only child; an empty scene (logged) when the
+    // screen cannot be created.
+    template <class Screen>
+    static eng::Ref<eng::Scene> sceneWith() {
+        eng::Ref<eng::Scene> scene = eng::Scene::create();
+        eng::Ref<Screen> screen = Screen::create();
+        if (!screen) {
+            eng::log("a screen could not be created; its scene stays empty");
+            return scene;
+        }
+        if (scene) scene->addChild(screen.get());
+        return scene;
+    }
+
+private:
+    eng::Menu* baseMenu_ = nullptr;
+    eng::ImageButton* menuButton_ = nullptr;
+    eng::ImageButton* homeButton_ = nullptr;
+    eng::ImageButton* refreshButton_ = nullptr;
+    eng::ImageButton* soundButton_ = nullptr;
+    eng::Sprite* soundSprite_ = nullptr;
+    bool menuOpen_ = false;
+};
+
+}  // namespace dokkly

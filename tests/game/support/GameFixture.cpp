@@ -1,0 +1,158 @@
+#include "support/GameFixture.h"
+
+#include <cmath>
+
+#include "ads/KippoAdServiceX.h"
+#include "ads_fixture.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/java/EngineThreadQueue.h"
+#include "engine/java/Java.h"
+#include "engine/res/FileUtils.h"
+#include "engine/scene/NotificationCenter.h"
+#include "frame/GameManager.h"
+
+namespace gametest {
+
+std::string describe(const eng::java::JavaCall& call) {
+    return adstest::describe(call);
+}
+
+namespace {
+
+struct PlatformMethod {
+    const char* classPath;
+    const char* name;
+    const char* signature;
+};
+
+// The host bridges' methods; the ad networks' come from the ad tests' list.
+constexpr PlatformMethod kHostMethods[] = {
+    {kAdsHandler, "GAStartServices", "(Ljava/lang/String;)V"},
+    {kAdsHandler, "GASendScreenMeasure", "(Ljava/lang/String;)V"},
+    {kAdsHandler, "saveScreenshotToGallery", "(Ljava/lang/String;)V"},
+    {kAdsHandler, "viralShare", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+    {kActivity, "openURL", "(Ljava/lang/String;)V"},
+};
+
+}  // namespace
+
+eng::Vec2 centreOf(const eng::Node* node) {
+    eng::Size s = node->getContentSize();
+    return node->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+void GameFixture::SetUp() {
+    eng::setLogToStderr(false);
+    eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    for (const auto& m : kHostMethods) jvm.registerStaticMethod(m.classPath, m.name, m.signature);
+    for (const auto& m : adstest::platformMethods()) {
+        jvm.registerStaticMethod(m.classPath, m.name, m.signature);
+    }
+    eng::java::setVM(jvm.vm());
+    eng::EngineThreadQueue::shared().clear();
+
+    eng::AudioEngine::shared().init(/*mute=*/true);
+    eng::AudioEngine::shared().setRecorder([this](const eng::AudioEngine::Event& e) {
+        std::string text = e.op;
+        if (!e.file.empty()) text += " " + e.file;
+        if (e.loop) text += " loop";
+        sounds.push_back(text);
+    });
+
+    eng::Director::shared().reset();
+    openWindow(768, 1024);
+
+    // Game-wide state as a new process has it.
+    dokkly::GameManager::sharedGameManager()->init();
+    dokkly::KippoAdServiceX::sharedKippoAdServiceX()->NAS_Initialize();
+    forgetAll();
+}
+
+void GameFixture::TearDown() {
+    eng::Director& director = eng::Director::shared();
+    director.reset();
+    director.setBackend(nullptr);
+    backend.reset();
+    eng::NotificationCenter::shared().reset();
+    eng::EngineThreadQueue::shared().clear();
+    eng::AudioEngine::shared().setRecorder({});
+    eng::java::setVM(nullptr);
+    eng::setLogSink({});
+    eng::setLogToStderr(true);
+}
+
+void GameFixture::openWindow(int width, int height) {
+    eng::Director& director = eng::Director::shared();
+    director.setBackend(nullptr);
+    backend = eng::Backend::createOffscreen(width, height);
+    ASSERT_TRUE(backend) << "no offscreen surface";
+    director.setBackend(backend.get());
+    director.setFrameSize({float(width), float(height)});
+    director.setContentScaleFactor(1024.0f / float(height));
+    eng::FileUtils::shared().setResourceDirectory("Cross");
+}
+
+void GameFixture::step(double seconds) {
+    frames(static_cast<int>(std::lround(seconds * 60)));
+}
+
+void GameFixture::frames(int count) {
+    eng::Director::shared().stepFrames(count);
+}
+
+void GameFixture::tap(eng::Vec2 p) {
+    eng::Director::shared().queueTouch(eng::TouchPhase::Began, 0, p);
+    frames(1);
+    eng::Director::shared().queueTouch(eng::TouchPhase::Ended, 0, p);
+    frames(1);
+}
+
+void GameFixture::tapNode(const eng::Node* node) {
+    ASSERT_NE(node, nullptr);
+    tap(centreOf(node));
+}
+
+void GameFixture::key(eng::Key k) {
+    eng::Director::shared().queueKey(k);
+    frames(1);
+}
+
+void GameFixture::runScene(eng::Ref<eng::Scene> scene) {
+    ASSERT_TRUE(scene);
+    eng::Director::shared().runWithScene(scene.get());
+    frames(1);
+}
+
+std::string GameFixture::runningName() const {
+    eng::Scene* scene = eng::Director::shared().getRunningScene();
+    return scene ? scene->name() : "";
+}
+
+bool GameFixture::inTransition() const {
+    eng::Scene* scene = eng::Director::shared().getRunningScene();
+    return scene && scene->isTransition();
+}
+
+std::vector<std::string> GameFixture::takeCalls() {
+    std::vector<std::string> out;
+    for (const auto& call : jvm.calls()) out.push_back(describe(call));
+    jvm.clearCalls();
+    return out;
+}
+
+std::vector<std::string> GameFixture::takeSounds() {
+    return std::exchange(sounds, {});
+}
+
+std::vector<std::string> GameFixture::takeLog() {
+    return std::exchange(logLines, {});
+}
+
+void GameFixture::forgetAll() {
+    jvm.clearCalls();
+    sounds.clear();
+    logLines.clear();
+}
+
+}  // namespace gametest

@@ -1,0 +1,84 @@
+// The game tests' headless world: an offscreen surface of a chosen size, the director stepping
+// 1/60 s frames, the in-process Java stand-in with every platform method the game and the ad
+// mediation call (each call recorded with class, method, signature and arguments), the audio
+// recorder and the engine log captured. Game-wide state (the game manager, the ad mediation)
+// starts afresh in every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/java/LocalJvm.h"
+#include "engine/platform/Backend.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace gametest {
+
+inline constexpr char kAdsHandler[] = "com/vuzorizud/AdNetworks/AdsHandler";
+inline constexpr char kActivity[] = "dokkly/engine/GameActivity";
+inline constexpr char kChartboost[] = "com/vuzorizud/AdNetworks/ChartboostBridge";
+
+// A platform call as a short sentence: "AdsHandler.GASendEvent(Game_Play, Button, Play)".
+std::string describe(const eng::java::JavaCall& call);
+
+class GameFixture : public ::testing::Test {
+protected:
+    // The window size of the test; 768 x 1024 unless a test sets another before SetUp's end
+    // (use openWindow to change it).
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens an offscreen window of w x h pixels with the launch's display settings (content
+    // scale factor 1024 / h, resource directory "Cross"). SetUp opens 768 x 1024.
+    void openWindow(int width, int height);
+
+    // Frames: `seconds` of 1/60 s frames (rounded), or a number of frames.
+    void step(double seconds);
+    void frames(int count);
+    // A tap: down, one frame, up, one frame, at a window point or the centre of a node.
+    void tap(eng::Vec2 windowPoint);
+    void tapNode(const eng::Node* node);
+    // The back or menu key, delivered at the next frame (which this runs).
+    void key(eng::Key key);
+
+    // Runs `scene` as the first scene and steps one frame, so it is running.
+    void runScene(eng::Ref<eng::Scene> scene);
+    // The screen (the only child) of the running scene, or of a transition's incoming scene,
+    // as T; null when it is something else.
+    template <class T>
+    T* runningScreen() const {
+        eng::Scene* scene = eng::Director::shared().getRunningScene();
+        return scene && !scene->getChildren().empty()
+                   ? dynamic_cast<T*>(scene->getChildren().front().get())
+                   : nullptr;
+    }
+    // The name of the running scene ("MainMenuScene"; a transition names its incoming scene).
+    std::string runningName() const;
+    // True while a transition runs.
+    bool inTransition() const;
+
+    // Platform calls since the last take, described, then forgotten.
+    std::vector<std::string> takeCalls();
+    // Sounds since the last take ("music Sounds/bg.wav loop", "effect Sounds/btn_click.wav",
+    // "pause", ...), then forgotten.
+    std::vector<std::string> takeSounds();
+    // Log lines since the last take, then forgotten.
+    std::vector<std::string> takeLog();
+    // Forgets calls, sounds and log lines.
+    void forgetAll();
+
+    eng::java::LocalJvm jvm;
+    std::unique_ptr<eng::Backend> backend;
+    std::vector<std::string> sounds;
+    std::vector<std::string> logLines;
+};
+
+// The window centre of a node's content rectangle.
+eng::Vec2 centreOf(const eng::Node* node);
+
+}  // namespace gametest
