@@ -410,6 +410,10 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count
         y0 = std::min(y0, out.position.y);
         y1 = std::max(y1, out.position.y);
         anyVisible = anyVisible || in.color.a != 0 || !zeroAlphaIsInvisible(mode);
+        if (!std::isfinite(out.position.x) || !std::isfinite(out.position.y)) {
+            ++stats_.culled;
+            return;
+        }
     }
     if (!anyVisible || !overlaps(visibleRect(), x0, y0, x1, y1)) {
         ++stats_.culled;

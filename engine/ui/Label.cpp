@@ -163,13 +163,14 @@ void Label::render() {
         rendered.push_back(std::move(img));
     }
     int textH = lineSkip * int(lines.size());
-    if (textW <= 0) {
-        // Nothing visible: keep the height of the lines so that layouts do not jump.
-        setContentSize({std::max(0.0f, dimensions_.width), text_.empty() ? 0.0f : float(textH)});
-        return;
-    }
     int W = dimensions_.width > 0 ? int(std::ceil(dimensions_.width)) : textW;
     int H = dimensions_.height > 0 ? int(std::ceil(dimensions_.height)) : textH;
+    if (textW <= 0) {
+        // Nothing to see (empty or blank text): no texture; the size still follows the
+        // dimensions, or the height of the lines, so that layouts do not jump.
+        setContentSize({float(W), dimensions_.height > 0 || !text_.empty() ? float(H) : 0.0f});
+        return;
+    }
     Image canvas(W, H);
     for (size_t i = 0; i < rendered.size(); ++i) {
         const Image& img = rendered[i];

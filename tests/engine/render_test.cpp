@@ -323,6 +323,38 @@ TEST_F(RenderTest, BlendSdlLacksIsCompositedExactlyOnTheCpu) {
     EXPECT_TRUE(near(px.atPoint(4, 11), {5, 10, 15, 100}, 2));
 }
 
+TEST_F(RenderTest, BlendFunctionsFollowTheBlendEquation) {
+    using F = BlendFactor;
+    // Source (200, 50, 0) at alpha 128 over grey 100; colour channels only.
+    struct Case {
+        const char* what;
+        BlendFunc blend;
+        Color4B expected;
+    } cases[] = {
+        {"normal", BlendFunc::normal(), {150, 75, 50, 0}},
+        {"premultiplied normal reads as normal", {F::One, F::OneMinusSrcAlpha}, {150, 75, 50, 0}},
+        {"additive", BlendFunc::additive(), {200, 125, 100, 0}},
+        {"replace", BlendFunc::replace(), {200, 50, 0, 0}},
+        {"modulate", {F::DstColor, F::Zero}, {78, 20, 0, 0}},
+        {"on the cpu", {F::OneMinusDstColor, F::Zero}, {122, 30, 0, 0}},
+    };
+    auto tex = Texture::createFromImage(Image(10, 10, {200, 50, 0, 128}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r().beginFrame({100, 100, 100, 255});
+        r().drawTexture(tex, {0, 0, 10, 10}, {10, 10}, AffineTransform::translation(20, 20), kWhite,
+                        c.blend);
+        Image f;
+        ASSERT_TRUE(backend_->readFrame(f));
+        Color4B got = f.atPoint(25, 25);
+        got.a = 0;
+        EXPECT_TRUE(near(got, c.expected));
+        Color4B outside = f.atPoint(35, 25);
+        outside.a = 0;
+        EXPECT_TRUE(near(outside, {100, 100, 100, 0}));
+    }
+}
+
 TEST_F(RenderTest, ClipLimitsDrawingAndNests) {
     r().beginFrame(kBlack);
     r().pushClip({10, 10, 20, 20});
