@@ -30,8 +30,8 @@ public:
     struct Settings {
         bool headless = true;
         std::string galleryDir;
-        Trace* trace = nullptr;      // not owned; may be null
-        AdsSimulator* ads = nullptr; // not owned; may be null
+        Trace* trace = nullptr;       // not owned; may be null
+        AdsSimulator* ads = nullptr;  // not owned; may be null
     };
 
     // Registers the methods in `jvm`, whose handlers then refer to this object: it stays where

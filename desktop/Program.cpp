@@ -25,7 +25,9 @@
 #include "engine/java/LocalJvm.h"
 #include "engine/platform/Backend.h"
 #include "engine/res/FileUtils.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
 #include "jni/RendererHost.h"
 
@@ -55,9 +57,8 @@ struct Natives {
     void resume() const { Java_dokkly_engine_GameRenderer_nativeResume(env, nullptr); }
     // `x`, `y` in window points from the lower-left; the native takes pixels from the top-left.
     void touch(int action, int id, double x, double y) const {
-        Java_dokkly_engine_GameRenderer_nativeTouch(env, nullptr, action, id,
-                                                    static_cast<jfloat>(x),
-                                                    static_cast<jfloat>(height - y));
+        Java_dokkly_engine_GameRenderer_nativeTouch(
+            env, nullptr, action, id, static_cast<jfloat>(x), static_cast<jfloat>(height - y));
     }
     void key(int code) const { Java_dokkly_engine_GameRenderer_nativeKey(env, nullptr, code); }
 };
@@ -126,6 +127,28 @@ std::vector<std::pair<double, double>> visibleButtons() {
     return out;
 }
 
+// In a window, a shown interstitial appears as a test card over the running screen for a few
+// seconds (it takes no touches: the game beneath goes on as it would behind a real ad's view).
+void showTestCard(int networkId, const std::string& placement) {
+    constexpr int kCardTag = 0x7e57ad;
+    constexpr float kSeconds = 2.5f;
+    eng::Scene* scene = eng::Director::shared().getRunningScene();
+    if (!scene) return;
+    scene->removeChildByTag(kCardTag);
+    eng::Size win = eng::Director::shared().getWinSize();
+    eng::Ref<eng::ColorLayer> card = eng::ColorLayer::create({20, 20, 40, 210});
+    if (!card) return;
+    std::string text = "Test ad\nnetwork " + std::to_string(networkId) + "\n" + placement;
+    if (eng::Ref<eng::Label> label =
+            eng::Label::create(text, "Fonts/GROBOLD.ttf", win.height / 16)) {
+        label->setPosition(win.width / 2, win.height / 2);
+        card->addChild(label);
+    }
+    eng::ColorLayer* shown = card.get();
+    card->scheduleOnce([shown](float) { shown->removeFromParent(); }, kSeconds, "test-card");
+    scene->addChild(card, 1 << 30, kCardTag);
+}
+
 std::string defaultResources() {
     if (const char* env = std::getenv("DOKKLY_RESOURCES"); env && *env) return env;
 #ifdef DOKKLY_DEFAULT_RESOURCES
@@ -188,8 +211,8 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
 
     eng::java::LocalJvm jvm;
     AdsSimulator ads(o.ads, headless ? AdsSimulator::Clock::Game : AdsSimulator::Clock::Wall);
-    AdsSimulator* adsSimulator = &ads;
-    PlatformSide platform(jvm, {headless, o.galleryDir, trace.isOpen() ? &trace : nullptr, adsSimulator});
+    PlatformSide platform(jvm, {headless, o.galleryDir, trace.isOpen() ? &trace : nullptr, &ads});
+    if (!headless) ads.setShownCallback(showTestCard);
     JNI_OnLoad(jvm.vm(), nullptr);
     eng::AudioEngine::shared().init(o.mute);
 
@@ -231,16 +254,30 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
             for (const eng::InputEvent& e : events) {
                 using T = eng::InputEvent::Type;
                 switch (e.type) {
-                case T::TouchBegan: natives.touch(0, e.pointerId, e.location.x, e.location.y); break;
-                case T::TouchMoved: natives.touch(1, e.pointerId, e.location.x, e.location.y); break;
-                case T::TouchEnded: natives.touch(2, e.pointerId, e.location.x, e.location.y); break;
-                case T::TouchCancelled:
-                    natives.touch(3, e.pointerId, e.location.x, e.location.y);
-                    break;
-                case T::BackKey: natives.key(4); break;
-                case T::MenuKey: natives.key(82); break;
-                case T::EnterBackground: natives.pause(); break;
-                case T::EnterForeground: natives.resume(); break;
+                    case T::TouchBegan:
+                        natives.touch(0, e.pointerId, e.location.x, e.location.y);
+                        break;
+                    case T::TouchMoved:
+                        natives.touch(1, e.pointerId, e.location.x, e.location.y);
+                        break;
+                    case T::TouchEnded:
+                        natives.touch(2, e.pointerId, e.location.x, e.location.y);
+                        break;
+                    case T::TouchCancelled:
+                        natives.touch(3, e.pointerId, e.location.x, e.location.y);
+                        break;
+                    case T::BackKey:
+                        natives.key(4);
+                        break;
+                    case T::MenuKey:
+                        natives.key(82);
+                        break;
+                    case T::EnterBackground:
+                        natives.pause();
+                        break;
+                    case T::EnterForeground:
+                        natives.resume();
+                        break;
                 }
             }
             // Real time, within reason: a stall (a debugger, a dragged window) is not replayed.

@@ -5,21 +5,17 @@
 #include "jni/AdsHandlerNatives.h"
 
 // The GameCenter native (the AdsHandler ones are declared in jni/AdsHandlerNatives.h).
-extern "C" JNIEXPORT void JNICALL Java_com_android_googleplayservices_GameCenter_cloudDataReceived(
-    JNIEnv*, jclass, jstring);
+extern "C" JNIEXPORT void JNICALL
+Java_com_android_googleplayservices_GameCenter_cloudDataReceived(JNIEnv*, jclass, jstring);
 
 namespace desktop {
 namespace {
 
 constexpr ReportSpec kReports[] = {
-    {"interstitialReady", "is"},
-    {"interstitialFailedToLoad", "is"},
-    {"bannerLoaded", "i"},
-    {"bannerFailedToLoad", "i"},
-    {"showNativeMessageBox", "ss"},
-    {"checkApplicationInstalled", "i"},
-    {"signInStatus", "i"},
-    {"rewardUser", ""},
+    {"interstitialReady", "is"},    {"interstitialFailedToLoad", "is"},
+    {"bannerLoaded", "i"},          {"bannerFailedToLoad", "i"},
+    {"showNativeMessageBox", "ss"}, {"checkApplicationInstalled", "i"},
+    {"signInStatus", "i"},          {"rewardUser", ""},
     {"cloudDataReceived", "s"},
 };
 
@@ -43,7 +39,9 @@ private:
 
 }  // namespace
 
-std::span<const ReportSpec> reportSpecs() { return kReports; }
+std::span<const ReportSpec> reportSpecs() {
+    return kReports;
+}
 
 const ReportSpec* findReport(std::string_view name) {
     for (const ReportSpec& spec : kReports) {
@@ -63,8 +61,8 @@ std::string reportNames() {
 
 std::string describeReportArgs(const ReportSpec& spec) {
     if (spec.args.empty()) return "no arguments";
-    std::string out = std::to_string(spec.args.size()) +
-                      (spec.args.size() == 1 ? " argument (" : " arguments (");
+    std::string out =
+        std::to_string(spec.args.size()) + (spec.args.size() == 1 ? " argument (" : " arguments (");
     for (size_t i = 0; i < spec.args.size(); ++i) {
         if (i) out += ", ";
         out += spec.args[i] == 'i' ? "int" : "text";
@@ -90,10 +88,10 @@ bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValu
         fn(env, nullptr, __VA_ARGS__); \
         return true;                   \
     } while (0)
-#define DOKKLY_REPORT0(fn)    \
-    do {                      \
-        fn(env, nullptr);     \
-        return true;          \
+#define DOKKLY_REPORT0(fn) \
+    do {                   \
+        fn(env, nullptr);  \
+        return true;       \
     } while (0)
 
     if (name == "interstitialReady") {
@@ -107,8 +105,8 @@ bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValu
     } else if (name == "bannerFailedToLoad") {
         DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_bannerFailedToLoad, i(0));
     } else if (name == "showNativeMessageBox") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_showNativeMessageBox,
-                      text(args[0]), text(args[1]));
+        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_showNativeMessageBox, text(args[0]),
+                      text(args[1]));
     } else if (name == "checkApplicationInstalled") {
         DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_checkApplicationInstalled, i(0));
     } else if (name == "signInStatus") {

@@ -35,7 +35,8 @@ bool tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
                     closed = true;
                     break;
                 }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) d = line[i++];
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    d = line[i++];
                 t.text += d;
             }
             if (!closed) {
@@ -152,8 +153,7 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         }
         return {};
     }
-    if (word == "background" || word == "foreground" || word == "context-lost" ||
-        word == "quit") {
+    if (word == "background" || word == "foreground" || word == "context-lost" || word == "quit") {
         cmd.kind = word == "background"   ? CommandKind::Background
                    : word == "foreground" ? CommandKind::Foreground
                    : word == "quit"       ? CommandKind::Quit
@@ -165,7 +165,8 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         if (!(e = count(1, "1 argument (a name)")).empty()) return e;
         if (!validCaptureName(arg(0))) {
             return "'" + arg(0) +
-                   "' is not a capture name (letters, digits, '_', '-', '.'; not starting with '.')";
+                   "' is not a capture name (letters, digits, '_', '-', '.'; not starting with "
+                   "'.')";
         }
         cmd.name = arg(0);
         return {};

@@ -45,13 +45,13 @@ using ReportArg = std::variant<int32_t, std::string>;
 
 struct Command {
     CommandKind kind = CommandKind::Wait;
-    int line = 0;                // line number in the file, from 1
-    double seconds = 0;          // wait; drag duration
-    Coord x1, y1, x2, y2;        // tap/down/move/up use x1, y1
-    int steps = 10;              // drag
-    int keyCode = 0;             // key: 4 back, 82 menu
-    std::string name;            // report name, capture name
-    std::vector<ReportArg> args; // report
+    int line = 0;                 // line number in the file, from 1
+    double seconds = 0;           // wait; drag duration
+    Coord x1, y1, x2, y2;         // tap/down/move/up use x1, y1
+    int steps = 10;               // drag
+    int keyCode = 0;              // key: 4 back, 82 menu
+    std::string name;             // report name, capture name
+    std::vector<ReportArg> args;  // report
 };
 
 struct ScriptResult {

@@ -39,13 +39,23 @@ public:
 };
 
 struct Step {
-    enum class Kind { Frames, Touch, Key, Background, Foreground, ContextLost, Report, Capture, Quit };
+    enum class Kind {
+        Frames,
+        Touch,
+        Key,
+        Background,
+        Foreground,
+        ContextLost,
+        Report,
+        Capture,
+        Quit
+    };
     Kind kind = Kind::Frames;
-    int frames = 0;        // Frames
-    int action = 0;        // Touch
-    double x = 0, y = 0;   // Touch, window points
-    int keyCode = 0;       // Key
-    std::string name;      // Report, Capture
+    int frames = 0;       // Frames
+    int action = 0;       // Touch
+    double x = 0, y = 0;  // Touch, window points
+    int keyCode = 0;      // Key
+    std::string name;     // Report, Capture
     std::vector<ReportArg> args;
 };
 
@@ -54,8 +64,7 @@ int framesFor(double seconds);
 
 // Expands commands into steps for a window of `width` x `height` points (percentages resolve
 // against it).
-std::vector<Step> expandCommands(const std::vector<Command>& commands, double width,
-                                 double height);
+std::vector<Step> expandCommands(const std::vector<Command>& commands, double width, double height);
 
 class ScriptPlayer {
 public:

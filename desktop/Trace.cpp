@@ -4,7 +4,9 @@
 
 namespace desktop {
 
-Trace::~Trace() { close(); }
+Trace::~Trace() {
+    close();
+}
 
 bool Trace::open(const std::string& path) {
     std::lock_guard lock(mutex_);

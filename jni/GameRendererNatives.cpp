@@ -44,7 +44,9 @@ NativeState& state() {
 
 std::atomic<std::thread::id> engineThread{};
 
-void becomeEngineThread() { engineThread.store(std::this_thread::get_id()); }
+void becomeEngineThread() {
+    engineThread.store(std::this_thread::get_id());
+}
 
 // Runs `fn` now on the engine thread, or posts it there from any other thread (and before the
 // engine thread is known, so it runs at the first frame).
@@ -155,7 +157,9 @@ void setFrameDelta(float seconds) {
     state().frameDelta = seconds;
 }
 
-void setDrawEnabled(bool draw) { state().draw = draw; }
+void setDrawEnabled(bool draw) {
+    state().draw = draw;
+}
 
 void redrawFrame() {
     if (!state().app) return;
@@ -170,7 +174,9 @@ bool restartGame() {
     return true;
 }
 
-bool hasApplication() { return state().app != nullptr; }
+bool hasApplication() {
+    return state().app != nullptr;
+}
 
 void shutdown() {
     NativeState& s = state();

@@ -52,7 +52,9 @@ private:
     }
     char peek() const { return i_ < s_->size() ? (*s_)[i_] : '\0'; }
     void space() {
-        while (i_ < s_->size() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) ++i_;
+        while (i_ < s_->size() &&
+               (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+            ++i_;
     }
     bool literal(const char* word) {
         for (size_t k = 0; word[k]; ++k, ++i_) {
@@ -112,30 +114,49 @@ private:
             char e = peek();
             ++i_;
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'u': {
-                if (i_ + 4 > s_->size()) return fail("short \\u escape");
-                unsigned cp = static_cast<unsigned>(std::strtoul(s_->substr(i_, 4).c_str(), nullptr, 16));
-                i_ += 4;
-                // Enough for the tests: code points below U+0800 (the trace escapes only controls).
-                if (cp < 0x80) {
-                    out += static_cast<char>(cp);
-                } else if (cp < 0x800) {
-                    out += static_cast<char>(0xC0 | (cp >> 6));
-                    out += static_cast<char>(0x80 | (cp & 0x3F));
-                } else {
-                    return fail("unexpected \\u escape");
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'u': {
+                    if (i_ + 4 > s_->size()) return fail("short \\u escape");
+                    unsigned cp =
+                        static_cast<unsigned>(std::strtoul(s_->substr(i_, 4).c_str(), nullptr, 16));
+                    i_ += 4;
+                    // Enough for the tests: code points below U+0800 (the trace escapes only
+                    // controls).
+                    if (cp < 0x80) {
+                        out += static_cast<char>(cp);
+                    } else if (cp < 0x800) {
+                        out += static_cast<char>(0xC0 | (cp >> 6));
+                        out += static_cast<char>(0x80 | (cp & 0x3F));
+                    } else {
+                        return fail("unexpected \\u escape");
+                    }
+                    break;
                 }
-                break;
-            }
-            default: return fail("bad escape");
+                default:
+                    return fail("bad escape");
             }
         }
         return fail("unterminated string");

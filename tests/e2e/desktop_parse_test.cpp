@@ -26,10 +26,27 @@ TEST(DesktopOptions, DefaultsWhenNothingIsGiven) {
 }
 
 TEST(DesktopOptions, EveryOptionIsRead) {
-    OptionsResult r = parseOptions({"--size", "768x1024", "--headless", "--script", "s.dks",
-                                    "--trace=t.jsonl", "--screenshots", "shots", "--gallery", "g",
-                                    "--seed", "-42", "--ads", "simulate", "--resources", "res",
-                                    "--mute", "--draw-every", "5", "--monkey", "300"});
+    OptionsResult r = parseOptions({"--size",
+                                    "768x1024",
+                                    "--headless",
+                                    "--script",
+                                    "s.dks",
+                                    "--trace=t.jsonl",
+                                    "--screenshots",
+                                    "shots",
+                                    "--gallery",
+                                    "g",
+                                    "--seed",
+                                    "-42",
+                                    "--ads",
+                                    "simulate",
+                                    "--resources",
+                                    "res",
+                                    "--mute",
+                                    "--draw-every",
+                                    "5",
+                                    "--monkey",
+                                    "300"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.width, 768);
@@ -145,7 +162,8 @@ TEST(DesktopScript, MalformedLinesNameTheLineAndTheFault) {
         {"report", "s.dks:1: report takes a NAME"},
         {"report adClicked 6", "s.dks:1: unknown report 'adClicked'"},
         {"report interstitialReady 6", "s.dks:1: report interstitialReady takes 2 arguments"},
-        {"report interstitialReady six game_start", "s.dks:1: report interstitialReady: 'six' is not a whole number"},
+        {"report interstitialReady six game_start",
+         "s.dks:1: report interstitialReady: 'six' is not a whole number"},
         {"report bannerLoaded 99999999999", "s.dks:1: report bannerLoaded: '99999999999' is not"},
         {"report bannerLoaded \"8\"", "s.dks:1: report bannerLoaded: '8' is not a whole number"},
         {"report cloudDataReceived \"open", "s.dks:1: unterminated quoted text"},
@@ -215,16 +233,16 @@ std::pair<std::vector<std::string>, int> play(const char* script) {
 
 TEST(DesktopScriptTiming, WaitLastsRoundedSixtiethsOfASecond) {
     const std::pair<const char*, int> cases[] = {
-        {"wait 0", 0}, {"wait 0.008", 0}, {"wait 0.0084", 1}, {"wait 0.5", 30},
-        {"wait 1.25", 75}, {"wait 2\nwait 0.5", 150},
+        {"wait 0", 0},    {"wait 0.008", 0}, {"wait 0.0084", 1},
+        {"wait 0.5", 30}, {"wait 1.25", 75}, {"wait 2\nwait 0.5", 150},
     };
     for (auto [script, frames] : cases) EXPECT_EQ(play(script).second, frames) << script;
 }
 
 TEST(DesktopScriptTiming, TapIsDownOneFrameUp) {
     auto [events, frames] = play("wait 0.1\ntap 50% 10%\ncapture after");
-    EXPECT_EQ(events, (std::vector<std::string>{"@6 down 300 80", "@7 up 300 80",
-                                                "@7 capture after"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"@6 down 300 80", "@7 up 300 80", "@7 capture after"}));
     EXPECT_EQ(frames, 7);
 }
 
@@ -243,17 +261,15 @@ TEST(DesktopScriptTiming, DragSpacesItsMovesEvenly) {
     {
         // Too short for its steps: still one frame before each move.
         auto [events, frames] = play("drag 0 0 40 0 4 0");
-        EXPECT_EQ(events, (std::vector<std::string>{"@0 down 0 0", "@1 move 10 0",
-                                                    "@2 move 20 0", "@3 move 30 0",
-                                                    "@4 move 40 0", "@4 up 40 0"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"@0 down 0 0", "@1 move 10 0", "@2 move 20 0",
+                                                    "@3 move 30 0", "@4 move 40 0", "@4 up 40 0"}));
         EXPECT_EQ(frames, 4);
     }
     {
         // 4 moves over 6 frames fall on the rounded quarter points 2, 3, 5, 6.
         auto [events, frames] = play("drag 0 0 40 0 4 0.1");
-        EXPECT_EQ(events, (std::vector<std::string>{"@0 down 0 0", "@2 move 10 0",
-                                                    "@3 move 20 0", "@5 move 30 0",
-                                                    "@6 move 40 0", "@6 up 40 0"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"@0 down 0 0", "@2 move 10 0", "@3 move 20 0",
+                                                    "@5 move 30 0", "@6 move 40 0", "@6 up 40 0"}));
         EXPECT_EQ(frames, 6);
     }
 }

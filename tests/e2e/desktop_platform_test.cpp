@@ -41,8 +41,9 @@ class DesktopPlatform : public testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("dokkly-platform-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
+               ("dokkly-platform-" +
+                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         backend_ = eng::Backend::createOffscreen(64, 48);
@@ -113,11 +114,12 @@ TEST_F(DesktopPlatform, ThePictureButtonSavesTheFrameIntoItsAlbumInsideTheGaller
 
 TEST_F(DesktopPlatform, AlbumNamesBecomeSafeFolderNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"dokkly", "dokkly"},       {"My Album ", "My Album"}, {"a/b\\c", "a_b_c"},
-        {"..", "album"},            {"../..", "album"},        {"", "album"},
-        {"/etc", "_etc"},           {"x\ny", "x_y"},
+        {"dokkly", "dokkly"}, {"My Album ", "My Album"}, {"a/b\\c", "a_b_c"},
+        {"..", "album"},      {"../..", "album"},        {"", "album"},
+        {"/etc", "_etc"},     {"x\ny", "x_y"},
     };
-    for (auto [album, folder] : cases) EXPECT_EQ(PlatformSide::albumFolderName(album), folder) << album;
+    for (auto [album, folder] : cases)
+        EXPECT_EQ(PlatformSide::albumFolderName(album), folder) << album;
 }
 
 TEST_F(DesktopPlatform, OnlyWebPagesMayOpenInTheBrowser) {
@@ -135,24 +137,29 @@ TEST_F(DesktopPlatform, EveryCallIsTracedWithItsArgumentsAndTheSignatureIsNever)
     trace_.setTime(1.5);
     GoogleAnalyticsX::GA_sendEvent("Game_Play", "Button", "Play \"now\"");
     ViralX::viralShare("Dokkly", "line 1\nline 2", "tag");
-    eng::java::callStaticVoidMethod("dokkly/engine/GameActivity", "openURL", "(Ljava/lang/String;)V",
-                                    "https://example.org");
-    eng::java::callStaticVoidMethod(ChartboostX::kBridgeClass, "setAppSignature", "(Ljava/lang/String;)V",
+    eng::java::callStaticVoidMethod("dokkly/engine/GameActivity", "openURL",
+                                    "(Ljava/lang/String;)V", "https://example.org");
+    eng::java::callStaticVoidMethod(ChartboostX::kBridgeClass, "setAppSignature",
+                                    "(Ljava/lang/String;)V",
                                     dokkly::services::chartboostAppSignature);
     trace_.close();
     std::string text = readFile(dir_ / "trace.jsonl");
     const std::string expected =
-        "{\"t\":1.5,\"kind\":\"call\",\"class\":\"com/vuzorizud/AdNetworks/AdsHandler\",\"method\":\"GASendEvent\","
+        "{\"t\":1.5,\"kind\":\"call\",\"class\":\"com/vuzorizud/AdNetworks/"
+        "AdsHandler\",\"method\":\"GASendEvent\","
         "\"sig\":\"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V\","
         "\"args\":[\"Game_Play\",\"Button\",\"Play \\\"now\\\"\"]}\n"
-        "{\"t\":1.5,\"kind\":\"call\",\"class\":\"com/vuzorizud/AdNetworks/AdsHandler\",\"method\":\"viralShare\","
+        "{\"t\":1.5,\"kind\":\"call\",\"class\":\"com/vuzorizud/AdNetworks/"
+        "AdsHandler\",\"method\":\"viralShare\","
         "\"sig\":\"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V\","
         "\"args\":[\"Dokkly\",\"line 1\\nline 2\",\"tag\"]}\n"
-        "{\"t\":1.5,\"kind\":\"call\",\"class\":\"dokkly/engine/GameActivity\",\"method\":\"openURL\","
+        "{\"t\":1.5,\"kind\":\"call\",\"class\":\"dokkly/engine/"
+        "GameActivity\",\"method\":\"openURL\","
         "\"sig\":\"(Ljava/lang/String;)V\",\"args\":[\"https://example.org\"]}\n"
         "{\"t\":1.5,\"kind\":\"call\",\"class\":\"" +
         std::string(ChartboostX::kBridgeClass) +
-        "\",\"method\":\"setAppSignature\",\"sig\":\"(Ljava/lang/String;)V\",\"args\":[\"<secret>\"]}\n";
+        "\",\"method\":\"setAppSignature\",\"sig\":\"(Ljava/lang/"
+        "String;)V\",\"args\":[\"<secret>\"]}\n";
     EXPECT_EQ(text, expected);
     EXPECT_EQ(text.find(dokkly::services::chartboostAppSignature), std::string::npos);
 }

@@ -1,15 +1,15 @@
 // The `dokkly` program itself, run headless as a child process: what stops it before it starts,
 // what its trace and screenshots hold, and that a seed repeats a whole run.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -34,7 +34,9 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 // A fresh folder for one test.
 fs::path workDir() {
@@ -57,7 +59,8 @@ RunResult runDokkly(const std::vector<std::string>& args, const fs::path& dir) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = 0;
     RunResult run;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -79,7 +82,9 @@ std::vector<e2e::JsonObject> readTrace(const fs::path& file) {
         ++n;
         e2e::JsonValue v;
         std::string error;
-        EXPECT_TRUE(e2e::JsonReader().parse(line, v, error)) << "line " << n << ": " << error << "\n" << line;
+        EXPECT_TRUE(e2e::JsonReader().parse(line, v, error))
+            << "line " << n << ": " << error << "\n"
+            << line;
         EXPECT_TRUE(v.isObject()) << "line " << n << ": " << line;
         if (v.isObject()) lines.push_back(v.object());
     }
@@ -99,9 +104,14 @@ TEST(DokklyProgram, MalformedInputStopsItBeforeItStarts) {
         {{"--size", "10"}, nullptr, "dokkly: option --size: expected WxH"},
         {{"--ads", "maybe"}, nullptr, "dokkly: option --ads: expected off, simulate or fail"},
         {{"--bogus"}, nullptr, "dokkly: unknown option '--bogus'"},
-        {{}, "wait 1\n# fine so far\ntap 10\n", "dokkly: script " + s + ":3: tap takes 2 arguments"},
-        {{}, "capture ../../outside\n", "dokkly: script " + s + ":1: '../../outside' is not a capture name"},
-        {{}, "wait 1\nreport interstitialReady six game_start\n",
+        {{},
+         "wait 1\n# fine so far\ntap 10\n",
+         "dokkly: script " + s + ":3: tap takes 2 arguments"},
+        {{},
+         "capture ../../outside\n",
+         "dokkly: script " + s + ":1: '../../outside' is not a capture name"},
+        {{},
+         "wait 1\nreport interstitialReady six game_start\n",
          "dokkly: script " + s + ":2: report interstitialReady: 'six' is not a whole number"},
         {{"--script", (dir / "missing.dks").string()}, nullptr, "cannot read the script file"},
     };
@@ -114,7 +124,8 @@ TEST(DokklyProgram, MalformedInputStopsItBeforeItStarts) {
         }
         RunResult run = runDokkly(args, dir);
         EXPECT_EQ(run.status, 2) << c.message;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << "expected: " << c.message << "\ngot: " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos)
+            << "expected: " << c.message << "\ngot: " << run.err;
         // Nothing ran: not even the trace was opened.
         EXPECT_FALSE(fs::exists(trace)) << c.message;
     }
@@ -123,9 +134,9 @@ TEST(DokklyProgram, MalformedInputStopsItBeforeItStarts) {
 TEST(DokklyProgram, HeadlessRunCapturesScreenshotsOfTheFrameSize) {
     fs::path dir = workDir();
     writeFile(dir / "s.dks", "wait 1\ncapture first\ntap 50% 50%\nwait 0.5\ncapture second.png\n");
-    RunResult run = runDokkly({"--headless", "--size", "360x640", "--mute", "--script", (dir / "s.dks").string(),
-                         "--screenshots", (dir / "shots").string()},
-                        dir);
+    RunResult run = runDokkly({"--headless", "--size", "360x640", "--mute", "--script",
+                               (dir / "s.dks").string(), "--screenshots", (dir / "shots").string()},
+                              dir);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* name : {"first.png", "second.png"}) {
         eng::Image image = eng::loadImageFile((dir / "shots" / name).string());
@@ -148,9 +159,10 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
     writeFile(dir / "s.dks",
               "wait 0.5\ncapture half\ntap 50% 50%\nreport interstitialReady 6 game_start\n"
               "background\nwait 0.25\nforeground\ncontext-lost\nwait 1\nkey back\nwait 0.5\n");
-    RunResult run = runDokkly({"--headless", "--mute", "--script", (dir / "s.dks").string(), "--trace",
-                         (dir / "t.jsonl").string(), "--screenshots", (dir / "shots").string()},
-                        dir);
+    RunResult run =
+        runDokkly({"--headless", "--mute", "--script", (dir / "s.dks").string(), "--trace",
+                   (dir / "t.jsonl").string(), "--screenshots", (dir / "shots").string()},
+                  dir);
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<e2e::JsonObject> lines = readTrace(dir / "t.jsonl");
     ASSERT_FALSE(lines.empty());
@@ -184,7 +196,8 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
             }
         } else if (kind == "sound") {
             ASSERT_TRUE(has("op", &e2e::JsonValue::isString));
-            static const std::set<std::string> ops{"music", "effect", "pause", "resume", "stop", "stop-effects"};
+            static const std::set<std::string> ops{"music",  "effect", "pause",
+                                                   "resume", "stop",   "stop-effects"};
             EXPECT_TRUE(ops.count(o.at("op").string())) << o.at("op").string();
         } else if (kind == "scene") {
             EXPECT_TRUE(has("name", &e2e::JsonValue::isString));
@@ -204,10 +217,10 @@ TEST(DokklyProgram, TheSameSeedRepeatsAWholeRandomRun) {
     std::string traces[2];
     for (int i = 0; i < 2; ++i) {
         fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
-        RunResult run = runDokkly({"--headless", "--mute", "--seed", "11", "--monkey", "80", "--draw-every", "4",
-                             "--ads", "simulate", "--trace", trace.string(), "--gallery",
-                             (dir / "gallery").string()},
-                            dir);
+        RunResult run = runDokkly(
+            {"--headless", "--mute", "--seed", "11", "--monkey", "80", "--draw-every", "4", "--ads",
+             "simulate", "--trace", trace.string(), "--gallery", (dir / "gallery").string()},
+            dir);
         ASSERT_EQ(run.status, 0) << run.err;
         traces[i] = readFile(trace);
     }

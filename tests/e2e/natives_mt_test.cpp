@@ -120,7 +120,8 @@ TEST_F(GameRendererNatives, TouchesAndKeysFromOtherThreadsArriveInOrderAtLaterFr
                 EXPECT_EQ(seen[k].phase, 'm');
             }
             // Pixels from the top-left become points from the lower-left.
-            EXPECT_EQ(seen[k].location, (eng::Vec2{10.0f * id, float(kHeight - 100 - k)})) << id << " " << k;
+            EXPECT_EQ(seen[k].location, (eng::Vec2{10.0f * id, float(kHeight - 100 - k)}))
+                << id << " " << k;
         }
     }
     EXPECT_EQ(layer_->backKeys, kThreads);
@@ -153,7 +154,8 @@ TEST_F(GameRendererNatives, ALaterInitKeepsTheGameAndAnnouncesTheComeBack) {
 
 TEST_F(GameRendererNatives, MalformedTouchesAreIgnored) {
     Java_dokkly_engine_GameRenderer_nativeTouch(env_, nullptr, 7, 1, 10, 10);
-    Java_dokkly_engine_GameRenderer_nativeTouch(env_, nullptr, 0, 1, std::numeric_limits<float>::quiet_NaN(), 10);
+    Java_dokkly_engine_GameRenderer_nativeTouch(env_, nullptr, 0, 1,
+                                                std::numeric_limits<float>::quiet_NaN(), 10);
     Java_dokkly_engine_GameRenderer_nativeDrawFrame(env_, nullptr);
     EXPECT_TRUE(layer_->seen.empty());
 }
