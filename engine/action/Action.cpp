@@ -47,7 +47,7 @@ void ActionInterval::startWithTarget(Node* target) {
 double ActionInterval::advance(double dt) {
     if (done_) return dt;
     elapsed_ += dt;
-    if (elapsed_ + kTimeEpsilon >= duration_) {
+    if (elapsed_ + kActionTimeEpsilon >= duration_) {
         done_ = true;
         update(1);
         return elapsed_ - duration_;

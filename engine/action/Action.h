@@ -6,8 +6,8 @@
 // clone() gives a fresh copy that can run on another node.
 //
 // Time is stepped, not measured: elapsed time accumulates in double precision and an action
-// counts as finished when it is within kTimeEpsilon of its duration, so 0.5 s takes exactly 30
-// steps of 1/60 s. An action that finishes inside a step reports the part of the step it did not
+// counts as finished when it is within kActionTimeEpsilon of its duration, so 0.5 s takes exactly
+// 30 steps of 1/60 s. An action that finishes inside a step reports the part of the step it did not
 // need (its surplus); composites hand that surplus to the next step, so chained steps add up to
 // exactly the sum of their durations.
 //
@@ -23,7 +23,7 @@ namespace eng {
 class Node;
 
 // Slack for deciding that stepped time has reached a duration (seconds).
-inline constexpr double kTimeEpsilon = 1e-6;
+inline constexpr double kActionTimeEpsilon = 1e-6;
 
 class Action : public Object {
 public:
@@ -64,8 +64,8 @@ public:
 
     // Advances by `dt` seconds. Returns the surplus: the part of `dt` left over when the action
     // finished during this call (it may be a hair below zero when the end was reached within
-    // kTimeEpsilon; callers pass it on unchanged so no time is lost or gained), or 0 while the
-    // action still runs. Actions that call game code (calls, composites holding them) may be
+    // kActionTimeEpsilon; callers pass it on unchanged so no time is lost or gained), or 0 while
+    // the action still runs. Actions that call game code (calls, composites holding them) may be
     // stopped or restarted by that code in the middle of the call; they return at once then.
     virtual double advance(double dt) = 0;
 

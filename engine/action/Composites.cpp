@@ -301,7 +301,7 @@ void RepeatForever::step(float dt) {
         inner_->stop();
         ++completed_;
         // An iteration that takes no time would spin: run it once a frame.
-        if (inner_->getDuration() <= kTimeEpsilon) return;
+        if (inner_->getDuration() <= kActionTimeEpsilon) return;
     }
     logOnce("RepeatForever: iteration cap",
             "RepeatForever: more than %d iterations in one frame; the rest of the frame is dropped",
