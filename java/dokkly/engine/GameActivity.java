@@ -8,7 +8,5 @@ public final class GameActivity {
     private GameActivity() {}
 
     // Opens a web page; called on the render thread.
-    public static void openURL(String url) {
-        PlatformCalls.record("GameActivity", "openURL", url);
-    }
+    public static void openURL(String url) { PlatformCalls.record("GameActivity", "openURL", url); }
 }

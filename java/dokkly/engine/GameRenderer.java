@@ -15,9 +15,7 @@ public final class GameRenderer {
     private GameRenderer() {}
 
     // Loads libdokkly from java.library.path. Its JNI_OnLoad hands this VM to the engine.
-    public static void loadLibrary() {
-        System.loadLibrary("dokkly");
-    }
+    public static void loadLibrary() { System.loadLibrary("dokkly"); }
 
     // The frame size in pixels. The first call launches the game; later calls only restore
     // the rendering state.

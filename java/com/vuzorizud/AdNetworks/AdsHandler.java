@@ -38,9 +38,7 @@ public final class AdsHandler {
         PlatformCalls.record(NAME, "adMobInitializeBanner", unitId);
     }
 
-    public static void adMobHideBanner() {
-        PlatformCalls.record(NAME, "adMobHideBanner");
-    }
+    public static void adMobHideBanner() { PlatformCalls.record(NAME, "adMobHideBanner"); }
 
     public static void adMobPresentInterstaial() {
         PlatformCalls.record(NAME, "adMobPresentInterstaial");

@@ -10,17 +10,13 @@ public final class ChartboostBridge {
 
     private ChartboostBridge() {}
 
-    public static void setAppId(String appId) {
-        PlatformCalls.record(NAME, "setAppId", appId);
-    }
+    public static void setAppId(String appId) { PlatformCalls.record(NAME, "setAppId", appId); }
 
     public static void setAppSignature(String appSignature) {
         PlatformCalls.record(NAME, "setAppSignature", appSignature);
     }
 
-    public static void install() {
-        PlatformCalls.record(NAME, "install");
-    }
+    public static void install() { PlatformCalls.record(NAME, "install"); }
 
     public static void cacheInterstitial(String location) {
         PlatformCalls.record(NAME, "cacheInterstitial", location);
@@ -30,13 +26,9 @@ public final class ChartboostBridge {
         PlatformCalls.record(NAME, "showInterstitial", location);
     }
 
-    public static void cacheMoreApps() {
-        PlatformCalls.record(NAME, "cacheMoreApps");
-    }
+    public static void cacheMoreApps() { PlatformCalls.record(NAME, "cacheMoreApps"); }
 
-    public static void showMoreApps() {
-        PlatformCalls.record(NAME, "showMoreApps");
-    }
+    public static void showMoreApps() { PlatformCalls.record(NAME, "showMoreApps"); }
 
     public static native boolean shouldRequestInterstitial(String location);
 

@@ -1,0 +1,98 @@
+// Drives libdokkly.so the way an Android host does: the calling (main) thread is the render
+// thread, which inits the renderer and draws every frame; a separate "ui" thread delivers
+// touches, keys and lifecycle changes, as Android's UI thread does. Positions are window points
+// from the lower-left corner, converted here to the pixels from the top-left corner that
+// nativeTouch takes.
+package dokkly.test;
+
+import dokkly.engine.GameRenderer;
+import dokkly.platform.PlatformCalls;
+import java.util.List;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
+import java.util.function.Predicate;
+
+final class Harness implements AutoCloseable {
+    static final String RENDER_THREAD = "render";
+    static final String UI_THREAD = "ui";
+    static final int FRAMES_PER_SECOND = 60;
+
+    final int width;
+    final int height;
+    private final ExecutorService ui =
+        Executors.newSingleThreadExecutor(r -> new Thread(r, UI_THREAD));
+
+    Harness(int width, int height) {
+        this.width = width;
+        this.height = height;
+        Thread.currentThread().setName(RENDER_THREAD);
+        GameRenderer.loadLibrary();
+    }
+
+    // nativeInit with this harness's size, then one frame so the first scene is running.
+    void launch() {
+        GameRenderer.nativeInit(width, height);
+        frames(1);
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) GameRenderer.nativeDrawFrame();
+    }
+
+    void seconds(double s) { frames((int) Math.round(s * FRAMES_PER_SECOND)); }
+
+    // Steps frames until a call recorded after `from` matches, at most `maxFrames`. Returns the
+    // frames it took, or -1 when none matched.
+    int framesUntil(int from, Predicate<PlatformCalls.Call> match, int maxFrames) {
+        for (int i = 0; i <= maxFrames; ++i) {
+            for (PlatformCalls.Call c : PlatformCalls.since(from)) {
+                if (match.test(c)) return i;
+            }
+            if (i < maxFrames) frames(1);
+        }
+        return -1;
+    }
+
+    // Runs `r` on the ui thread and waits for it, so whatever it posts reaches the next frame.
+    void onUi(Runnable r) {
+        try {
+            ui.submit(r).get(10, TimeUnit.SECONDS);
+        } catch (Exception e) {
+            throw new AssertionError("ui thread task failed: " + e, e);
+        }
+    }
+
+    float pixelX(double pointX) { return (float) pointX; }
+
+    float pixelY(double pointY) { return (float) (height - pointY); }
+
+    // A tap from the ui thread: down, one frame, up, one frame.
+    void tap(double x, double y) {
+        touch(GameRenderer.TOUCH_DOWN, x, y);
+        frames(1);
+        touch(GameRenderer.TOUCH_UP, x, y);
+        frames(1);
+    }
+
+    void touch(int action, double x, double y) {
+        float px = pixelX(x), py = pixelY(y);
+        onUi(() -> GameRenderer.nativeTouch(action, 0, px, py));
+    }
+
+    void key(int code) { onUi(() -> GameRenderer.nativeKey(code)); }
+
+    void pause() { onUi(GameRenderer::nativePause); }
+
+    void resume() { onUi(GameRenderer::nativeResume); }
+
+    // The title screen's play button: (0.4 W, 0.4 H) of the background, which fills the window.
+    void tapPlay() { tap(0.4 * width, 0.4 * height); }
+
+    static List<PlatformCalls.Call> calls() { return PlatformCalls.snapshot(); }
+
+    @Override
+    public void close() {
+        ui.shutdownNow();
+    }
+}

@@ -1,0 +1,621 @@
+// The JVM tests: a real JVM loads libdokkly.so, drives it through its natives from several
+// threads and checks every static call the game makes into the platform-side stand-ins.
+//
+// `JvmTests CASE` runs one case. The library keeps its state for the life of the process (the
+// launch runs once), so every case runs in a fresh child JVM (`JvmTests --child CASE`); the
+// parent reads the child's stderr, where the engine writes its log, and checks it: no JNI
+// warnings (the child runs with -Xcheck:jni), no sanitizer reports, and whatever log lines the
+// case expects. Markers the child prints to stderr ("@@name") tie log lines to moments of the
+// run.
+package dokkly.test;
+
+import com.android.googleplayservices.GameCenter;
+import com.vuzorizud.AdNetworks.AdsHandler;
+import com.vuzorizud.AdNetworks.ChartboostBridge;
+import dokkly.engine.GameRenderer;
+import dokkly.platform.PlatformCalls;
+import java.io.BufferedReader;
+import java.io.File;
+import java.io.InputStreamReader;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.concurrent.CyclicBarrier;
+import java.util.concurrent.TimeUnit;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+public final class JvmTests {
+    interface Body {
+        void run(Harness h) throws Exception;
+    }
+
+    interface LogCheck {
+        void check(List<String> log);
+    }
+
+    private static final class Case {
+        final Body body;
+        final LogCheck logCheck;
+        // Runs the child with the faulty platform side ahead of the regular one.
+        final boolean faulty;
+
+        Case(Body body, LogCheck logCheck) { this(body, logCheck, false); }
+
+        Case(Body body, LogCheck logCheck, boolean faulty) {
+            this.body = body;
+            this.logCheck = logCheck;
+            this.faulty = faulty;
+        }
+    }
+
+    static final int WIDTH = 768;
+    static final int HEIGHT = 1024;
+    static final String AH = "AdsHandler";
+    static final String CB = "ChartboostBridge";
+    static final String POSTED = "@@posted";
+    static final String DRAWN = "@@drawn";
+
+    private static final Map<String, Case> CASES = new LinkedHashMap<>();
+
+    static {
+        CASES.put(
+            "launch_calls_in_order", new Case(JvmTests::launchCallsInOrder, JvmTests::launchLog));
+        CASES.put("second_init_keeps_the_game", new Case(JvmTests::secondInitKeepsTheGame, null));
+        CASES.put("play_button_opens_character_selection", new Case(JvmTests::playButton, null));
+        CASES.put("title_buttons_call_the_platform", new Case(JvmTests::titleButtons, null));
+        CASES.put("back_key_asks_to_quit_and_leads_home", new Case(JvmTests::backKey, null));
+        CASES.put("pause_stops_input_until_resume", new Case(JvmTests::pauseResume, null));
+        CASES.put("interstitials_show_on_later_visits", new Case(JvmTests::interstitials, null));
+        CASES.put("reports_from_eight_threads_keep_their_order",
+            new Case(JvmTests::reportsFromThreads, JvmTests::reportsFromThreadsLog));
+        CASES.put("reports_reach_the_mediation", new Case(JvmTests::reports, JvmTests::reportsLog));
+        CASES.put("faulty_platform_side_is_survived",
+            new Case(JvmTests::faultyPlatform, JvmTests::faultyPlatformLog, true));
+    }
+
+    private JvmTests() {}
+
+    public static void main(String[] args) throws Exception {
+        if (args.length == 2 && args[0].equals("--child")) {
+            System.exit(runChild(args[1]));
+        }
+        if (args.length != 1 || !CASES.containsKey(args[0])) {
+            System.err.println("usage: JvmTests CASE; cases: " + CASES.keySet());
+            System.exit(2);
+        }
+        System.exit(runParent(args[0]));
+    }
+
+    // ---- process plumbing ----
+
+    private static int runChild(String name) {
+        try (Harness h = new Harness(WIDTH, HEIGHT)) {
+            CASES.get(name).body.run(h);
+            System.out.println(name + ": passed (" + PlatformCalls.count() + " platform calls)");
+            return 0;
+        } catch (Throwable t) {
+            System.out.println(name + ": FAILED");
+            t.printStackTrace(System.out);
+            System.out.println("calls so far:\n" + Check.describe(PlatformCalls.snapshot()));
+            return 1;
+        }
+    }
+
+    private static int runParent(String name) throws Exception {
+        String java =
+            System.getProperty("java.home") + File.separator + "bin" + File.separator + "java";
+        String classPath = System.getProperty("java.class.path");
+        if (CASES.get(name).faulty) {
+            String faulty = System.getProperty("dokkly.faultyJar");
+            if (faulty == null) {
+                System.out.println(name + ": FAILED (no -Ddokkly.faultyJar given)");
+                return 1;
+            }
+            classPath = faulty + File.pathSeparator + classPath;
+        }
+        List<String> command = new ArrayList<>(List.of(java, "-Xcheck:jni",
+            "-Djava.library.path=" + System.getProperty("java.library.path"), "-cp", classPath,
+            JvmTests.class.getName(), "--child", name));
+        Process child =
+            new ProcessBuilder(command).redirectOutput(ProcessBuilder.Redirect.INHERIT).start();
+        List<String> log = Collections.synchronizedList(new ArrayList<>());
+        Thread reader = new Thread(() -> {
+            try (BufferedReader r = new BufferedReader(
+                     new InputStreamReader(child.getErrorStream(), StandardCharsets.UTF_8))) {
+                for (String line; (line = r.readLine()) != null;) {
+                    log.add(line);
+                    System.err.println(line);
+                }
+            } catch (Exception e) {
+                log.add("@@stderr read failed: " + e);
+            }
+        });
+        reader.start();
+        if (!child.waitFor(150, TimeUnit.SECONDS)) {
+            child.destroyForcibly();
+            System.out.println(name + ": FAILED (child JVM timed out)");
+            return 1;
+        }
+        reader.join();
+        int code = child.exitValue();
+        if (code != 0) {
+            System.out.println(name + ": FAILED (child JVM exit code " + code + ")");
+            return 1;
+        }
+        try {
+            checkCommonLog(log);
+            LogCheck check = CASES.get(name).logCheck;
+            if (check != null) check.check(new ArrayList<>(log));
+        } catch (AssertionError e) {
+            System.out.println(name + ": FAILED in the log check: " + e.getMessage());
+            return 1;
+        }
+        return 0;
+    }
+
+    // What no run may log: JNI misuse found by -Xcheck:jni, sanitizer reports, or anything that
+    // looks like the Chartboost signature (40 hexadecimal digits), which is a secret.
+    private static void checkCommonLog(List<String> log) {
+        Pattern signature = Pattern.compile("(?i)(?<![0-9a-f])[0-9a-f]{40}(?![0-9a-f])");
+        for (String line : log) {
+            Check.isTrue(!line.contains("WARNING in native method")
+                    && !line.contains("FATAL ERROR in native method"),
+                "JNI check: " + line);
+            Check.isTrue(!line.contains("AddressSanitizer") && !line.contains("runtime error:")
+                    && !line.contains("LeakSanitizer"),
+                "sanitizer: " + line);
+            Check.isTrue(
+                !signature.matcher(line).find(), "a secret-like value was logged: " + line);
+        }
+    }
+
+    // The log lines between the markers `from` and `to` (both must be there, in that order).
+    static List<String> between(List<String> log, String from, String to) {
+        int a = log.indexOf(from), b = log.indexOf(to);
+        Check.isTrue(a >= 0 && b > a, "markers " + from + " and " + to + " in the log");
+        return log.subList(a + 1, b);
+    }
+
+    // `expected` occur in `lines` in this order (other lines may come between).
+    static void inOrder(List<String> lines, String what, String... expected) {
+        int at = 0;
+        for (String line : lines) {
+            if (at < expected.length && line.equals(expected[at])) ++at;
+        }
+        Check.isTrue(at == expected.length,
+            what + ": missing log line \"" + (at < expected.length ? expected[at] : "") + "\"");
+    }
+
+    static void runOnThreads(int count, String namePrefix, java.util.function.IntConsumer work)
+        throws InterruptedException {
+        CyclicBarrier start = new CyclicBarrier(count);
+        List<Throwable> failures = Collections.synchronizedList(new ArrayList<>());
+        List<Thread> threads = new ArrayList<>();
+        for (int i = 0; i < count; ++i) {
+            final int index = i;
+            Thread t = new Thread(() -> {
+                try {
+                    start.await();
+                    work.accept(index);
+                } catch (Throwable e) {
+                    failures.add(e);
+                }
+            }, namePrefix + i);
+            threads.add(t);
+            t.start();
+        }
+        for (Thread t : threads) t.join();
+        if (!failures.isEmpty())
+            throw new AssertionError("a platform thread failed", failures.get(0));
+    }
+
+    // ---- cases ----
+
+    static final Pattern TRACKING_ID = Pattern.compile("UA-\\d{8}-\\d{2}");
+    static final Pattern ADMOB_UNIT = Pattern.compile("ca-app-pub-\\d{16}/\\d{10}");
+    static final Pattern CB_APP_ID = Pattern.compile("[0-9a-fA-F]{24}");
+    static final Pattern CB_SIGNATURE = Pattern.compile("[0-9a-fA-F]{40}");
+
+    // Launch: analytics start, the title screen's name, then the ad mediation's requests.
+    static void launchCallsInOrder(Harness h) {
+        // Before the renderer exists a frame does nothing, and a surface without size is refused.
+        GameRenderer.nativeDrawFrame();
+        GameRenderer.nativeInit(0, HEIGHT);
+        h.frames(2);
+        Check.equal(0, PlatformCalls.count(), "calls before a real nativeInit");
+
+        h.launch();
+        h.seconds(2);
+        List<PlatformCalls.Call> calls = Harness.calls();
+        Check.sequence(calls, "launch", Check.call(AH, "GAStartServices", TRACKING_ID),
+            Check.screen("Home Screen"),
+            Check.event("Monetization", "Ad Requested", "Banner_Requested_AdMob"),
+            Check.call(AH, "adMobInitializeBanner", ADMOB_UNIT),
+            Check.event("Monetization v2", "Ad Requested", "Interstitial Chartboost game_start"),
+            Check.call(CB, "setAppId", CB_APP_ID), Check.call(CB, "setAppSignature", CB_SIGNATURE),
+            Check.call(CB, "install"), Check.call(CB, "cacheInterstitial", "cb_rev_loop"),
+            Check.event("Monetization v2", "Ad Requested", "Interstitial DriverDigital game_start"),
+            Check.call(AH, "cacheDigitalVideoAds"),
+            Check.event("Cross Promotion", "Ad Requested", "Interstitial Chartboost game_end"),
+            Check.call(CB, "setAppId", CB_APP_ID), Check.call(CB, "setAppSignature", CB_SIGNATURE),
+            Check.call(CB, "install"), Check.call(CB, "cacheInterstitial", "cb_end_loop"),
+            Check.event("Cross Promotion", "Ad Requested", "Interstitial DriverDigital game_end"),
+            Check.call(AH, "cacheDigitalVideoAds"), Check.call(CB, "cacheMoreApps"));
+        Check.onRenderThread(calls);
+    }
+
+    static void launchLog(List<String> log) {
+        inOrder(log, "refused size", "nativeInit: frame size 0 x 1024 refused");
+    }
+
+    // A second nativeInit (the context was recreated, here on a new render thread, as Android
+    // does) neither relaunches nor replaces the title screen; frames then run on the new thread.
+    static void secondInitKeepsTheGame(Harness h) throws Exception {
+        h.launch();
+        h.frames(10);
+        int before = PlatformCalls.count();
+        Throwable[] failure = new Throwable[1];
+        Thread render2 = new Thread(() -> {
+            try {
+                GameRenderer.nativeInit(WIDTH, HEIGHT);
+                h.frames(30);
+                Check.sequence(PlatformCalls.since(before), "after the second nativeInit");
+                h.tapPlay();
+                Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
+                    "the title screen still takes the play button");
+            } catch (Throwable t) {
+                failure[0] = t;
+            }
+        }, "render2");
+        render2.start();
+        render2.join();
+        if (failure[0] != null) throw new AssertionError(failure[0].getMessage(), failure[0]);
+        List<PlatformCalls.Call> after = PlatformCalls.since(before);
+        Check.sequence(after, "play after the second init",
+            Check.event("Game_Play", "Button", "Play"), Check.screen("Character Selection"));
+        for (PlatformCalls.Call c : after) Check.equal("render2", c.thread, c + " thread");
+        Check.once(
+            Harness.calls(), Check.call(AH, "GAStartServices", TRACKING_ID), "analytics start");
+    }
+
+    // Touches from the ui thread press the play button at (0.4 W, 0.4 H); a cancelled press and
+    // touches the library refuses do nothing.
+    static void playButton(Harness h) {
+        h.launch();
+        h.frames(30);
+        int before = PlatformCalls.count();
+        double x = 0.4 * WIDTH, y = 0.4 * HEIGHT;
+        h.touch(GameRenderer.TOUCH_DOWN, x, y);
+        h.frames(1);
+        h.touch(GameRenderer.TOUCH_CANCEL, x, y);
+        h.frames(2);
+        h.onUi(() -> {
+            GameRenderer.nativeTouch(7, 0, h.pixelX(x), h.pixelY(y));
+            GameRenderer.nativeTouch(GameRenderer.TOUCH_DOWN, 0, Float.NaN, h.pixelY(y));
+        });
+        h.frames(2);
+        h.touch(GameRenderer.TOUCH_UP, x, y);
+        h.frames(10);
+        Check.sequence(PlatformCalls.since(before), "cancelled and refused touches");
+
+        h.tapPlay();
+        Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
+            "Character Selection after the play button");
+        // The 1 s flip, then the new screen runs; its first visit asks for no interstitial.
+        h.seconds(2.5);
+        List<PlatformCalls.Call> calls = PlatformCalls.since(before);
+        Check.sequence(calls, "play", Check.event("Game_Play", "Button", "Play"),
+            Check.screen("Character Selection"));
+        Check.onRenderThread(calls);
+    }
+
+    // More games shows the more-apps page; for parents opens the privacy page.
+    static void titleButtons(Harness h) {
+        h.launch();
+        h.frames(30);
+        int before = PlatformCalls.count();
+        h.tap(0.65 * WIDTH, 0.15 * HEIGHT);
+        h.frames(5);
+        List<PlatformCalls.Call> more = PlatformCalls.since(before);
+        Check.equal(2, more.size(), "calls of the more games button:\n" + Check.describe(more));
+        Check.once(more, Check.event("Networking", "Share", "More"), "more games event");
+        Check.once(more, Check.call(CB, "showMoreApps"), "more-apps page");
+
+        before = PlatformCalls.count();
+        h.tap(0.2 * WIDTH, 0.15 * HEIGHT);
+        h.frames(5);
+        List<PlatformCalls.Call> parents = PlatformCalls.since(before);
+        Check.equal(
+            2, parents.size(), "calls of the for parents button:\n" + Check.describe(parents));
+        Check.once(
+            parents, Check.event("Game_Play", "Button", "PrivacyPolicy"), "for parents event");
+        Check.once(parents, Check.call("GameActivity", "openURL", Pattern.compile("https?://\\S+")),
+            "privacy page opened");
+        Check.onRenderThread(Harness.calls());
+    }
+
+    // Back on the title screen opens the quit dialog, which holds the title's buttons until its
+    // no button closes it; back on the character selection leads home through a 1 s fade.
+    static void backKey(Harness h) {
+        h.launch();
+        h.frames(30);
+        int before = PlatformCalls.count();
+        h.key(GameRenderer.KEY_BACK);
+        h.frames(60);
+        h.key(GameRenderer.KEY_BACK);
+        h.frames(10);
+        h.tapPlay();
+        h.frames(10);
+        Check.sequence(PlatformCalls.since(before), "while the quit dialog is up");
+
+        // The no button: (0.3 w, 0.25 h) of the panel, which is 0.7 W by 0.4 W (W the window
+        // width) and centred in the window.
+        double panelW = 0.7 * WIDTH, panelH = 0.4 * WIDTH;
+        h.tap(WIDTH / 2.0 - panelW / 2 + 0.3 * panelW, HEIGHT / 2.0 - panelH / 2 + 0.25 * panelH);
+        h.frames(30);
+        h.tapPlay();
+        Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
+            "play works again after the dialog's no button");
+        h.seconds(1.5);
+
+        before = PlatformCalls.count();
+        h.key(GameRenderer.KEY_BACK);
+        Check.isTrue(h.framesUntil(before, Check.screen("Home Screen"), 120) >= 0,
+            "back on Character Selection leads home");
+        h.seconds(1.5);
+        // Codes other than back and menu are ignored.
+        h.key(66);
+        h.frames(5);
+        List<PlatformCalls.Call> calls = PlatformCalls.since(before);
+        Check.sequence(calls, "back from Character Selection", Check.screen("Home Screen"));
+        Check.onRenderThread(Harness.calls());
+    }
+
+    // While the application is in the background no touch reaches the game.
+    static void pauseResume(Harness h) {
+        h.launch();
+        h.frames(30);
+        int before = PlatformCalls.count();
+        h.pause();
+        h.frames(2);
+        h.tapPlay();
+        h.seconds(1);
+        Check.sequence(PlatformCalls.since(before), "taps in the background");
+        h.resume();
+        h.frames(2);
+        h.tapPlay();
+        Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
+            "play after resume");
+        Check.once(
+            PlatformCalls.since(before), Check.event("Game_Play", "Button", "Play"), "play event");
+    }
+
+    static void visitCharacterSelection(Harness h, int before) {
+        h.tapPlay();
+        Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
+            "Character Selection opened");
+    }
+
+    static void backHome(Harness h) {
+        int before = PlatformCalls.count();
+        h.key(GameRenderer.KEY_BACK);
+        Check.isTrue(h.framesUntil(before, Check.screen("Home Screen"), 120) >= 0, "back home");
+        h.seconds(1.2);
+    }
+
+    static final String SHOW_EVENT_CB = "Interstitial Chartboost game_start";
+    static final String SHOW_EVENT_DD = "Interstitial DriverDigital game_start";
+
+    // Ready reports from two platform threads; the first visit shows nothing, the second shows
+    // Chartboost 1.5 s after the screen opens, the third DriverDigital (its 1.5 s wait frozen while
+    // in the background), the fourth nothing. Every show comes on the render thread.
+    static void interstitials(Harness h) throws Exception {
+        h.launch();
+        h.frames(10);
+        runOnThreads(2, "ads-", i -> AdsHandler.interstitialReady(i == 0 ? 17 : 6, "game_start"));
+        h.frames(2);
+
+        int before = PlatformCalls.count();
+        visitCharacterSelection(h, before);
+        h.seconds(3);
+        Check.sequence(PlatformCalls.since(before), "first visit",
+            Check.event("Game_Play", "Button", "Play"), Check.screen("Character Selection"));
+        backHome(h);
+
+        // Second visit: not before 1.5 s, then Chartboost.
+        before = PlatformCalls.count();
+        visitCharacterSelection(h, before);
+        h.seconds(1.3);
+        Check.none(PlatformCalls.since(before), Check.call(CB, "showInterstitial", "cb_rev_loop"),
+            "a show before 1.5 s");
+        Check.isTrue(
+            h.framesUntil(before, Check.call(CB, "showInterstitial", "cb_rev_loop"), 30) >= 0,
+            "Chartboost shown 1.5 s into the second visit");
+        h.seconds(1);
+        Check.sequence(PlatformCalls.since(before), "second visit",
+            Check.event("Game_Play", "Button", "Play"), Check.screen("Character Selection"),
+            Check.call(CB, "showInterstitial", "cb_rev_loop"),
+            Check.event("Monetization v2", "Ad Show Call", SHOW_EVENT_CB));
+        backHome(h);
+
+        // Third visit, half a second in, goes to the background for 5 s.
+        before = PlatformCalls.count();
+        visitCharacterSelection(h, before);
+        h.seconds(0.5);
+        h.pause();
+        h.seconds(5);
+        Check.none(PlatformCalls.since(before), Check.call(AH, "presentDigitalVideoAds"),
+            "a show while in the background");
+        h.resume();
+        h.seconds(0.75);
+        Check.none(PlatformCalls.since(before), Check.call(AH, "presentDigitalVideoAds"),
+            "a show before 1.5 s of running time");
+        Check.isTrue(h.framesUntil(before, Check.call(AH, "presentDigitalVideoAds"), 30) >= 0,
+            "DriverDigital shown on the third visit");
+        h.seconds(1);
+        Check.sequence(PlatformCalls.since(before), "third visit",
+            Check.event("Game_Play", "Button", "Play"), Check.screen("Character Selection"),
+            Check.call(AH, "presentDigitalVideoAds"),
+            Check.event("Monetization v2", "Ad Show Call", SHOW_EVENT_DD));
+        backHome(h);
+
+        // Nothing is ready any more.
+        before = PlatformCalls.count();
+        visitCharacterSelection(h, before);
+        h.seconds(3);
+        Check.sequence(PlatformCalls.since(before), "fourth visit",
+            Check.event("Game_Play", "Button", "Play"), Check.screen("Character Selection"));
+        Check.onRenderThread(Harness.calls());
+    }
+
+    static final int THREADS = 8;
+    static final int REPORTS_PER_THREAD = 40;
+
+    // Eight platform threads at once, each alternating ready and failure reports for network 7
+    // (AdColony, in no priority list) with placements naming the thread and the report's number.
+    static void reportsFromThreads(Harness h) throws Exception {
+        h.launch();
+        h.frames(2);
+        int before = PlatformCalls.count();
+        runOnThreads(THREADS, "platform-", i -> {
+            for (int k = 0; k < REPORTS_PER_THREAD; ++k) {
+                String placement = "t" + i + "-" + k;
+                if (k % 2 == 0) {
+                    AdsHandler.interstitialReady(7, placement);
+                } else {
+                    AdsHandler.interstitialFailedToLoad(7, placement);
+                }
+            }
+        });
+        System.err.println(POSTED);
+        h.frames(1);
+        System.err.println(DRAWN);
+        h.frames(5);
+        Check.sequence(PlatformCalls.since(before), "reports for a network in no list");
+    }
+
+    static final Pattern REPORT_LINE = Pattern.compile(
+        "Kippo Ad Services \\| Ad Type: Interstistial \\| Method: (Ready|Failed to Load) \\| "
+        + "Network: AdColony \\| Placement: t(\\d+)-(\\d+)");
+
+    // Every report was handled during the one frame after all were posted (so on the render
+    // thread, not on the reporting threads), and each thread's reports in the order it sent them.
+    static void reportsFromThreadsLog(List<String> log) {
+        int posted = log.indexOf(POSTED);
+        Check.isTrue(posted >= 0, "marker " + POSTED);
+        for (String line : log.subList(0, posted)) {
+            Check.isTrue(!REPORT_LINE.matcher(line).matches(), "handled before the frame: " + line);
+        }
+        int[] next = new int[THREADS];
+        int total = 0;
+        for (String line : between(log, POSTED, DRAWN)) {
+            Matcher m = REPORT_LINE.matcher(line);
+            if (!m.matches()) continue;
+            int thread = Integer.parseInt(m.group(2)), k = Integer.parseInt(m.group(3));
+            Check.isTrue(thread < THREADS, "thread index in " + line);
+            Check.equal(next[thread], k, "order of thread " + thread + "'s reports");
+            Check.equal(k % 2 == 0 ? "Ready" : "Failed to Load", m.group(1), "kind of " + line);
+            ++next[thread];
+            ++total;
+        }
+        Check.equal(THREADS * REPORTS_PER_THREAD, total, "reports handled in the frame");
+    }
+
+    // Every other native reaches the mediation (seen through its log lines) or is answered at
+    // once; null texts are refused or shown as nothing; none of it calls the platform.
+    static void reports(Harness h) throws Exception {
+        h.launch();
+        h.frames(2);
+        int before = PlatformCalls.count();
+        runOnThreads(2, "kit-", i -> {
+            Check.isTrue(ChartboostBridge.shouldRequestInterstitial("cb_rev_loop"),
+                "shouldRequestInterstitial");
+            Check.isTrue(
+                ChartboostBridge.shouldDisplayInterstitial(null), "shouldDisplayInterstitial");
+            Check.isTrue(
+                ChartboostBridge.shouldDisplayLoadingViewForMoreApps(), "shouldDisplayLoadingView");
+            Check.isTrue(ChartboostBridge.shouldRequestMoreApps(), "shouldRequestMoreApps");
+            Check.isTrue(ChartboostBridge.shouldDisplayMoreApps(), "shouldDisplayMoreApps");
+            ChartboostBridge.didCacheInterstitial("cb_rev_loop");
+            ChartboostBridge.didFailToLoadInterstitial("cb_end_loop");
+            ChartboostBridge.didDismissInterstitial(null);
+            ChartboostBridge.didCloseInterstitial("cb_rev_loop");
+            ChartboostBridge.didClickInterstitial("cb_rev_loop");
+            ChartboostBridge.didFailToLoadMoreApps();
+            ChartboostBridge.didDismissMoreApps();
+            ChartboostBridge.didCloseMoreApps();
+            ChartboostBridge.didClickMoreApps();
+            GameCenter.cloudDataReceived(i == 0 ? "{\"saved\":1}" : null);
+        });
+        AdsHandler.interstitialReady(6, null);
+        AdsHandler.interstitialFailedToLoad(6, null);
+        AdsHandler.showNativeMessageBox(null, "no title");
+        AdsHandler.showNativeMessageBox("Title", "Message é");
+        for (int status : new int[] {0, 1, 2, 9}) AdsHandler.signInStatus(status);
+        AdsHandler.checkApplicationInstalled(1);
+        AdsHandler.checkApplicationInstalled(0);
+        AdsHandler.rewardUser();
+        AdsHandler.bannerLoaded(8);
+        AdsHandler.bannerFailedToLoad(3);
+        System.err.println(POSTED);
+        h.frames(1);
+        System.err.println(DRAWN);
+        h.frames(5);
+        Check.sequence(PlatformCalls.since(before), "reports that call nothing");
+    }
+
+    static void reportsLog(List<String> log) {
+        int posted = log.indexOf(POSTED);
+        Check.isTrue(posted >= 0, "marker " + POSTED);
+        inOrder(log.subList(0, posted), "refused on the calling thread",
+            "AdsHandler.interstitialReady: no placement given, report dropped",
+            "AdsHandler.interstitialFailedToLoad: no placement given, report dropped");
+        List<String> frame = between(log, POSTED, DRAWN);
+        inOrder(frame, "reports in the frame", "message box: Title: Message é",
+            "GPS>> status connected", "GPS>> status failed", "GPS>> status suspended",
+            "isAppInstalled TRUE!", "isAppInstalled called!", "isAppInstalled FALSE!",
+            "isAppInstalled called!", "Reward Called!");
+        for (String line : log) {
+            Check.isTrue(!line.contains("no title"), "a message box without a title: " + line);
+        }
+    }
+
+    // Without GASendEvent, and with a GASendScreenMeasure that throws, the game goes on: every
+    // other launch call is made, and the play button still leads to the character selection.
+    static void faultyPlatform(Harness h) {
+        h.launch();
+        h.frames(30);
+        List<PlatformCalls.Call> launch = Harness.calls();
+        Check.sequence(launch, "launch without events",
+            Check.call(AH, "GAStartServices", TRACKING_ID), Check.screen("Home Screen"),
+            Check.call(AH, "adMobInitializeBanner", ADMOB_UNIT),
+            Check.call(CB, "setAppId", CB_APP_ID), Check.call(CB, "setAppSignature", CB_SIGNATURE),
+            Check.call(CB, "install"), Check.call(CB, "cacheInterstitial", "cb_rev_loop"),
+            Check.call(AH, "cacheDigitalVideoAds"), Check.call(CB, "setAppId", CB_APP_ID),
+            Check.call(CB, "setAppSignature", CB_SIGNATURE), Check.call(CB, "install"),
+            Check.call(CB, "cacheInterstitial", "cb_end_loop"),
+            Check.call(AH, "cacheDigitalVideoAds"), Check.call(CB, "cacheMoreApps"));
+        int before = PlatformCalls.count();
+        h.tapPlay();
+        Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
+            "Character Selection without analytics events");
+        h.seconds(1.5);
+        Check.sequence(PlatformCalls.since(before), "play without events",
+            Check.screen("Character Selection"));
+    }
+
+    static void faultyPlatformLog(List<String> log) {
+        String missing = "JNI: static method com/vuzorizud/AdNetworks/AdsHandler.GASendEvent"
+            + "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V not found";
+        Check.equal(1, Collections.frequency(log, missing), "lookup failures logged once");
+        Check.equal(2,
+            Collections.frequency(log,
+                "JNI: com/vuzorizud/AdNetworks/AdsHandler.GASendScreenMeasure threw an exception;"
+                    + " cleared"),
+            "exceptions cleared");
+    }
+}
