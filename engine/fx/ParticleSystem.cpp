@@ -305,9 +305,11 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const Color3B tint = getColor();
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
 
-    vertices_.resize(particles_.size() * 6);
-    Vertex* v = vertices_.data();
-    int count = 0;
+    // One quad per particle through the renderer, which picks the cheapest way to draw each:
+    // with SDL's software renderer plain and rotated copies beat triangle geometry by about
+    // two to one for small quads.
+    const Size texSize = texture_->pixelSize();
+    const Rect src{0, 0, texSize.width, texSize.height};
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         Vec2 center = p.pos;
@@ -320,26 +322,12 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
                                  clamp01(p.color.b) * tb, clamp01(p.color.a) * opacity}
                              .toBytes();
         if (colour.a == 0) continue;
-
         float half = p.size * 0.5f;
-        // Clockwise spin with y up.
-        float rad = -degreesToRadians(p.spin);
-        float cs = std::cos(rad) * half, sn = std::sin(rad) * half;
-        Vec2 ax{cs, sn}, ay{-sn, cs};
-        Vec2 c = nodeToWorld.apply(center);
-        Vec2 wx = nodeToWorld.applyToVector(ax), wy = nodeToWorld.applyToVector(ay);
-        Vec2 bl = c - wx - wy, br = c + wx - wy, tr2 = c + wx + wy, tl = c - wx + wy;
-        // Texture coordinates run from the top-left of the picture.
-        v[0] = {bl, colour, {0, 1}};
-        v[1] = {br, colour, {1, 1}};
-        v[2] = {tr2, colour, {1, 0}};
-        v[3] = {bl, colour, {0, 1}};
-        v[4] = {tr2, colour, {1, 0}};
-        v[5] = {tl, colour, {0, 0}};
-        v += 6;
-        count += 6;
+        AffineTransform quad = AffineTransform::translation(-half, -half);
+        if (p.spin != 0) quad = quad.then(AffineTransform::rotation(p.spin));
+        quad = quad.then(AffineTransform::translation(center.x, center.y)).then(nodeToWorld);
+        renderer.drawTexture(texture_.get(), src, {p.size, p.size}, quad, colour, blend_);
     }
-    if (count > 0) renderer.drawTriangles(texture_.get(), vertices_.data(), count, blend_);
 }
 
 }  // namespace eng

@@ -118,7 +118,6 @@ private:
     Ref<Texture> texture_;
     BlendFunc blend_;
     std::vector<Particle> particles_;
-    std::vector<Vertex> vertices_;  // drawing scratch, kept to avoid a per-frame allocation
     ParticleRandom random_;
     PositionType positionType_ = PositionType::Free;
     double elapsed_ = 0;
