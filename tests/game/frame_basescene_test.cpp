@@ -1,0 +1,238 @@
+// BaseScene, the frame of every screen: the common button column (its place on the picture on
+// windows of every shape, its open and close motions and their timings), the sound toggle and
+// its two-presses quirk after a screen change, the home and replay targets, the menu key, and
+// the pointing arrow.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clinic/CharacterSelection.h"
+#include "clinic/MainMenuScene.h"
+#include "engine/audio/Audio.h"
+#include "engine/fx/Transitions.h"
+#include "engine/res/TextureCache.h"
+#include "frame/BaseScene.h"
+#include "frame/GameManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using dokkly::BaseScene;
+using dokkly::GameManager;
+using eng::Ref;
+using eng::Vec2;
+using gametest::GameFixture;
+
+// A plain screen with the column, like the stations have.
+class FramedScreen : public BaseScene {
+public:
+    static Ref<FramedScreen> create() { return eng::makeObject<FramedScreen>(); }
+    static Ref<eng::Scene> scene() { return sceneWith<FramedScreen>(); }
+    bool init() {
+        if (!BaseScene::init()) return false;
+        setBackground("1_DocTable/Background.png");
+        addBaseButtons();
+        return true;
+    }
+};
+
+eng::Texture* texture(const char* file) {
+    return eng::TextureCache::shared().addImage(file).get();
+}
+
+class Frame : public GameFixture {
+protected:
+    FramedScreen* start() {
+        runScene(FramedScreen::scene());
+        FramedScreen* screen = runningScreen<FramedScreen>();
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+};
+
+TEST_F(Frame, TheColumnStartsClosedNearTheTopLeftCornerOfThePictureOnEveryWindowShape) {
+    struct Case {
+        int w, h;
+    } cases[] = {{768, 1024}, {600, 800}, {1024, 768}, {720, 1280}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        openWindow(c.w, c.h);
+        FramedScreen* screen = start();
+        ASSERT_TRUE(screen && screen->getMenuButton());
+        // The picture is the design size scaled to the window height, centred.
+        eng::Size bg = screen->background->getContentSize();
+        EXPECT_FLOAT_EQ(bg.height, float(c.h));
+        EXPECT_FLOAT_EQ(bg.width, 0.75f * float(c.h));
+        Vec2 origin = screen->background->convertToWorldSpace({0, 0});
+        EXPECT_FLOAT_EQ(origin.x, 0.5f * (float(c.w) - bg.width));
+        Vec2 head = gametest::centreOf(screen->getMenuButton());
+        EXPECT_NEAR(head.x, origin.x + 0.2f * bg.width, 1e-3);
+        EXPECT_NEAR(head.y, 0.925f * bg.height, 1e-3);
+        EXPECT_EQ(screen->getBaseMenu()->getParent(), screen->background);
+        EXPECT_EQ(screen->getBaseMenu()->getZOrder(), 100);
+        for (eng::ImageButton* b :
+             {screen->getHomeButton(), screen->getSoundButton(), screen->getRefreshButton()}) {
+            EXPECT_FALSE(b->isVisible());
+            EXPECT_EQ(b->getPosition(), screen->getMenuButton()->getPosition());
+        }
+        EXPECT_TRUE(screen->getMenuButton()->isVisible());
+        EXPECT_FALSE(screen->isMenuOpen());
+        eng::Director::shared().reset();
+    }
+}
+
+TEST_F(Frame, TheColumnOpensInATenthAndClosesBackBehindTheMenuButtonSilently) {
+    FramedScreen* screen = start();
+    ASSERT_TRUE(screen && screen->getMenuButton());
+    Vec2 m = screen->getMenuButton()->getPosition();
+    float h = screen->getHomeButton()->getContentSize().height;
+    float s = screen->getSoundButton()->getContentSize().height;
+    float r = screen->getRefreshButton()->getContentSize().height;
+    Vec2 home(m.x, m.y - 1.15f * h), sound(m.x, m.y - h - 1.2f * s),
+        replay(m.x, m.y - h - s - 1.25f * r);
+    forgetAll();
+
+    // The press fires on the tap's last frame, which is the first frame of the moves.
+    tap(gametest::centreOf(screen->getMenuButton()));
+    EXPECT_TRUE(screen->isMenuOpen());
+    for (eng::ImageButton* b :
+         {screen->getHomeButton(), screen->getSoundButton(), screen->getRefreshButton()}) {
+        EXPECT_TRUE(b->isVisible());
+    }
+    frames(4);
+    EXPECT_NE(screen->getHomeButton()->getPosition(), home);
+    frames(1);  // 0.1 s
+    EXPECT_EQ(screen->getHomeButton()->getPosition(), home);
+    EXPECT_NE(screen->getSoundButton()->getPosition(), sound);
+    frames(6);  // 0.2 s
+    EXPECT_EQ(screen->getSoundButton()->getPosition(), sound);
+    EXPECT_NE(screen->getRefreshButton()->getPosition(), replay);
+    frames(6);  // 0.3 s
+    EXPECT_EQ(screen->getRefreshButton()->getPosition(), replay);
+
+    // Closing: replay first (0.1 s), then sound (0.2 s), home last (0.3 s); each hides on arrival.
+    tap(gametest::centreOf(screen->getMenuButton()));
+    EXPECT_FALSE(screen->isMenuOpen());
+    frames(5);
+    EXPECT_EQ(screen->getRefreshButton()->getPosition(), m);
+    EXPECT_FALSE(screen->getRefreshButton()->isVisible());
+    EXPECT_TRUE(screen->getSoundButton()->isVisible());
+    frames(6);
+    EXPECT_FALSE(screen->getSoundButton()->isVisible());
+    EXPECT_TRUE(screen->getHomeButton()->isVisible());
+    frames(6);
+    EXPECT_EQ(screen->getHomeButton()->getPosition(), m);
+    EXPECT_FALSE(screen->getHomeButton()->isVisible());
+
+    EXPECT_TRUE(takeSounds().empty());
+}
+
+TEST_F(Frame, AfterAScreenChangeItTakesTwoPressesToSilenceTheMusicAgain) {
+    GameManager* gm = GameManager::sharedGameManager();
+    FramedScreen* screen = start();
+    ASSERT_TRUE(screen && screen->getMenuButton());
+    tap(gametest::centreOf(screen->getMenuButton()));
+    frames(20);
+    forgetAll();
+
+    tap(gametest::centreOf(screen->getSoundButton()));
+    EXPECT_TRUE(gm->musicMuted);
+    EXPECT_EQ(screen->getSoundSprite()->getTexture(),
+              texture("Cross/BaseScene/button_sound_off.png"));
+    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"pause", "effect Sounds/btn_click.wav"}));
+
+    // A new screen restarts the music and shows sound-on, while the switch still says muted.
+    eng::Director::shared().replaceScene(FramedScreen::scene().get());
+    frames(1);
+    screen = runningScreen<FramedScreen>();
+    ASSERT_TRUE(screen && screen->getMenuButton());
+    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"music Sounds/bg.wav loop"}));
+    EXPECT_TRUE(gm->musicMuted);
+    EXPECT_EQ(screen->getSoundSprite()->getTexture(), texture("Cross/BaseScene/button_sound.png"));
+    tap(gametest::centreOf(screen->getMenuButton()));
+    frames(20);
+
+    // First press: "unmutes" the music that is already playing.
+    tap(gametest::centreOf(screen->getSoundButton()));
+    EXPECT_FALSE(gm->musicMuted);
+    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"resume", "effect Sounds/btn_click.wav"}));
+    // Second press: silence at last. Effects are never touched.
+    tap(gametest::centreOf(screen->getSoundButton()));
+    EXPECT_TRUE(gm->musicMuted);
+    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"pause", "effect Sounds/btn_click.wav"}));
+}
+
+TEST_F(Frame, HomeAndReplayLeaveThroughAHalfSecondWhiteFade) {
+    struct Case {
+        const char* button;
+        const char* target;
+    } cases[] = {{"home", "MainMenuScene"}, {"replay", "CharacterSelection"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        GameManager::sharedGameManager()->treatmentFlags.fill(true);
+        FramedScreen* screen = start();
+        ASSERT_TRUE(screen && screen->getMenuButton());
+        tap(gametest::centreOf(screen->getMenuButton()));
+        frames(20);
+        forgetAll();
+        eng::ImageButton* button =
+            std::string(c.button) == "home" ? screen->getHomeButton() : screen->getRefreshButton();
+        tap(gametest::centreOf(button));
+        // The replacement takes effect at the next frame.
+        frames(1);
+        auto* fade = dynamic_cast<eng::TransitionFade*>(eng::Director::shared().getRunningScene());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+        EXPECT_EQ(fade->getFadeColor(), eng::Color3B::white());
+        EXPECT_EQ(fade->name(), c.target);
+        std::vector<std::string> played = takeSounds();
+        ASSERT_FALSE(played.empty());
+        EXPECT_EQ(played.back(), "effect Sounds/btn_click.wav");
+        step(0.5);
+        frames(1);
+        EXPECT_EQ(runningName(), c.target);
+        EXPECT_FALSE(inTransition());
+        eng::Director::shared().reset();
+    }
+    // Replay started a new visit.
+    for (int t = 1; t <= 5; ++t) EXPECT_FALSE(GameManager::sharedGameManager()->treatmentFlags[t]);
+}
+
+TEST_F(Frame, TheMenuKeyPausesTheMusicAndThenEndsTheGame) {
+    start();
+    forgetAll();
+    std::vector<bool> endedAtPause;
+    eng::AudioEngine::shared().setRecorder([&](const eng::AudioEngine::Event& e) {
+        if (e.op == "pause") endedAtPause.push_back(eng::Director::shared().hasEnded());
+    });
+    key(eng::Key::Menu);
+    EXPECT_TRUE(eng::Director::shared().hasEnded());
+    EXPECT_EQ(endedAtPause, std::vector<bool>{false});
+}
+
+TEST_F(Frame, ThePointingArrowBobsTenDesignPointsAndASecondOneLeavesTheFirstInPlace) {
+    openWindow(600, 800);
+    FramedScreen* screen = start();
+    ASSERT_TRUE(screen);
+    screen->showPointingArrow({100, 200});
+    eng::Sprite* first = screen->pointingArrow;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getParent(), screen->background);
+    EXPECT_EQ(first->getZOrder(), 1);
+    EXPECT_EQ(first->getTexture(), texture("Cross/BaseScene/arrow.png"));
+    step(0.5);
+    EXPECT_FLOAT_EQ(first->getPositionY(), 200 + 10 * 800.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(first->getPositionX(), 100);
+    step(0.5);
+    EXPECT_FLOAT_EQ(first->getPositionY(), 200);
+
+    screen->showPointingArrow({300, 400});
+    EXPECT_NE(screen->pointingArrow, first);
+    EXPECT_EQ(first->getParent(), screen->background);
+    step(0.5);
+    EXPECT_FLOAT_EQ(screen->pointingArrow->getPositionY(), 400 + 10 * 800.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(first->getPositionY(), 200 + 10 * 800.0f / 1024.0f);
+}
+
+}  // namespace
