@@ -182,6 +182,11 @@ struct Hooks {
 
 int runProgram(const Options& o, const std::vector<Command>& script) {
     Trace trace;
+    if (!o.traceFile.empty()) {
+        std::error_code ec;
+        std::filesystem::path parent = std::filesystem::path(o.traceFile).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    }
     if (!o.traceFile.empty() && !trace.open(o.traceFile)) {
         std::fprintf(stderr, "dokkly: option --trace: cannot write '%s'\n", o.traceFile.c_str());
         return 2;

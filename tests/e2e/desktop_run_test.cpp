@@ -206,6 +206,9 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
             ADD_FAILURE() << "unknown kind " << kind;
         }
     }
+    // The game's launch already calls the platform side, plays music and starts a screen.
+    EXPECT_GE(kinds["call"], 1);
+    EXPECT_GE(kinds["sound"], 1);
     EXPECT_GE(kinds["scene"], 1);
     EXPECT_TRUE(captureAtHalfSecond);
     // The script ran 2.25 s of game time.
@@ -227,5 +230,28 @@ TEST(DokklyProgram, TheSameSeedRepeatsAWholeRandomRun) {
     EXPECT_GT(std::count(traces[0].begin(), traces[0].end(), '\n'), 3);
     EXPECT_EQ(traces[0], traces[1]);
 }
+
+// Random input on the window shapes of common phones and tablets: every run must end cleanly
+// (a sanitizer report or a crash ends it with another status).
+class DokklyMonkey : public testing::TestWithParam<const char*> {};
+
+TEST_P(DokklyMonkey, RandomInputRunsToItsEndWithoutAFault) {
+    fs::path dir = workDir();
+    RunResult run =
+        runDokkly({"--headless", "--mute", "--size", GetParam(), "--seed", "5", "--monkey", "150",
+                   "--draw-every", "3", "--ads", "simulate", "--gallery",
+                   (dir / "gallery").string(), "--trace", (dir / "t.jsonl").string()},
+                  dir);
+    EXPECT_EQ(run.status, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
+    EXPECT_FALSE(readTrace(dir / "t.jsonl").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, DokklyMonkey,
+                         testing::Values("600x800", "768x1024", "720x1280"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), 'x', '_');
+                             return "size_" + name;
+                         });
 
 }  // namespace
