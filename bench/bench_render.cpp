@@ -106,6 +106,42 @@ void drawSdl(benchmark::State& state, bool rotated) {
     state.counters["sprites"] = double(state.range(0));
 }
 
+// A full-window opaque background on a 600 x 800 window (the program's default size): through the
+// engine (the picture held at window size, copied without blending) against the naive straight
+// SDL draw of the 768 x 1024 design picture, scaled and blended every frame.
+void BM_Background_Engine(benchmark::State& state) {
+    eng::setLogToStderr(false);
+    auto backend = eng::Backend::createOffscreen(600, 800);
+    auto bg = eng::Sprite::createWithTexture(
+        eng::Texture::createFromImage(eng::Image(768, 1024, {90, 200, 120, 255})));
+    bg->setPosition(300, 400);
+    eng::Renderer& r = backend->renderer();
+    for (auto _ : state) {
+        r.beginFrame();
+        bg->visit(r, eng::AffineTransform::identity());
+        SDL_RenderFlush(r.sdlRenderer());
+    }
+}
+
+void BM_Background_Sdl(benchmark::State& state) {
+    eng::setLogToStderr(false);
+    auto backend = eng::Backend::createOffscreen(600, 800);
+    SDL_Renderer* sdl = backend->renderer().sdlRenderer();
+    SDL_Texture* tex =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 768, 1024);
+    std::vector<uint32_t> px(768 * 1024, 0xff5ac878u);
+    SDL_UpdateTexture(tex, nullptr, px.data(), 768 * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_FRect dst{0, 0, 600, 800};
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopyF(sdl, tex, nullptr, &dst);
+        SDL_RenderFlush(sdl);
+    }
+    SDL_DestroyTexture(tex);
+}
+
 void BM_Sprites_Engine(benchmark::State& s) {
     drawEngine(s, false);
 }
@@ -119,6 +155,8 @@ void BM_RotatedSprites_Sdl(benchmark::State& s) {
     drawSdl(s, true);
 }
 
+BENCHMARK(BM_Background_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Background_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_Sdl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatedSprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -136,6 +174,8 @@ const bool kRatios = ratio("BM_Sprites_Engine/1000", "BM_Sprites_Sdl/1000", 1.15
                      ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Sdl/10000", 1.15,
                            "rotated sprites: engine / straight SDL, 10,000") &&
                      ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Engine/1000", 11,
-                           "rotated sprites: engine 10,000 / 1,000");
+                           "rotated sprites: engine 10,000 / 1,000") &&
+                     ratio("BM_Background_Engine", "BM_Background_Sdl", 1.0,
+                           "600x800 background: engine / naive scaled SDL copy");
 
 }  // namespace

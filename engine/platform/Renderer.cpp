@@ -270,6 +270,11 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         cpuBlendQuad(texture, src, a, tint, blend);
         return;
     }
+    // An opaque picture at full opacity covers what is under it: copying is the same, and
+    // cheaper than blending.
+    if (mode == SDL_BLENDMODE_BLEND && tint.a == 255 && texture->isOpaque()) {
+        mode = SDL_BLENDMODE_NONE;
+    }
     setBlend(tex, texture, mode, tint);
     // Texture rects are in the picture's pixels; the SDL texture may hold it at another size.
     float kx = float(texture->gpuWidth()) / float(texture->pixelWidth());

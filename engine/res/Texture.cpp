@@ -25,6 +25,13 @@ std::unordered_set<Texture*>& registry() {
     return all;
 }
 
+bool allOpaque(const Image& image) {
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+        if (image.rgba[i] != 255) return false;
+    }
+    return !image.empty();
+}
+
 // `image` resampled to w x h (bilinear, on premultiplied colour so that transparent pixels do
 // not darken the edges).
 Image resample(const Image& image, int w, int h) {
@@ -178,6 +185,7 @@ void Texture::gpuSizeFor(float factor, int& w, int& h) const {
 
 bool Texture::makeGpu(SDL_Renderer* renderer) {
     gpuState_ = {};
+    opaque_ = false;
     int gpuW = width_, gpuH = height_;
     gpuSizeFor(g_contentScale, gpuW, gpuH);
     switch (kind_) {
@@ -195,11 +203,13 @@ bool Texture::makeGpu(SDL_Renderer* renderer) {
                 }
             }
             gpu_ = uploadImage(renderer, pending_, gpuW, gpuH);
+            opaque_ = allOpaque(pending_);
             // The SDL texture holds the pixels now; the file can give them again.
             pending_ = {};
             break;
         case Kind::Pixels:
             gpu_ = uploadImage(renderer, pending_, gpuW, gpuH);
+            opaque_ = allOpaque(pending_);
             break;
         case Kind::Target: {
             gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,

@@ -108,6 +108,9 @@ public:
     // The SDL texture's size (valid after sdlTexture returned it); see the class comment.
     int gpuWidth() const { return gpuWidth_; }
     int gpuHeight() const { return gpuHeight_; }
+    // True when every pixel of the uploaded picture is fully opaque (render targets: never), so
+    // a normal blend at full opacity can be a plain copy.
+    bool isOpaque() const { return opaque_; }
     // Raised on every draw into a render target; the CPU copy of its pixels is stale then.
     void markDrawnInto() { ++generation_; }
 
@@ -130,6 +133,7 @@ private:
     float gpuFactor_ = 0;
     int gpuWidth_ = 0;
     int gpuHeight_ = 0;
+    bool opaque_ = false;
     GpuState gpuState_;
     uint64_t generation_ = 0;
     // A CPU copy of the pixels for the CPU blend path, valid while cpuGeneration_ == generation_.
