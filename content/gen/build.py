@@ -30,7 +30,6 @@ import art_common  # noqa: E402,F401  (registers drawings)
 import art_clinic  # noqa: E402,F401
 import art_checkup  # noqa: E402,F401
 import art_treatment  # noqa: E402,F401
-import art_placeholder  # noqa: E402,F401  (last: draws whatever nothing else does)
 import particles  # noqa: E402
 import sounds  # noqa: E402
 import contact_sheet  # noqa: E402
