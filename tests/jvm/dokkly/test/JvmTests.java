@@ -25,6 +25,8 @@ import java.util.List;
 import java.util.Map;
 import java.util.concurrent.CyclicBarrier;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
+import java.util.function.IntConsumer;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
@@ -147,7 +149,7 @@ public final class JvmTests {
             return 1;
         }
         try {
-            checkCommonLog(log);
+            checkCommonLog(log, CASES.get(name).faulty);
             LogCheck check = CASES.get(name).logCheck;
             if (check != null) check.check(new ArrayList<>(log));
         } catch (AssertionError e) {
@@ -158,9 +160,12 @@ public final class JvmTests {
     }
 
     // What no run may log: JNI misuse found by -Xcheck:jni, sanitizer reports, or anything that
-    // looks like the Chartboost signature (40 hexadecimal digits), which is a secret.
-    private static void checkCommonLog(List<String> log) {
+    // looks like the Chartboost signature (40 hexadecimal digits), which is a secret. With the
+    // regular stand-ins, every static method the game looks up must be found: a "not found" means
+    // the game and the platform side disagree on a class, name or signature.
+    private static void checkCommonLog(List<String> log, boolean faulty) {
         Pattern signature = Pattern.compile("(?i)(?<![0-9a-f])[0-9a-f]{40}(?![0-9a-f])");
+        Pattern lookupFailed = Pattern.compile("JNI: (class|static method) .* not found.*");
         for (String line : log) {
             Check.isTrue(!line.contains("WARNING in native method")
                     && !line.contains("FATAL ERROR in native method"),
@@ -170,6 +175,8 @@ public final class JvmTests {
                 "sanitizer: " + line);
             Check.isTrue(
                 !signature.matcher(line).find(), "a secret-like value was logged: " + line);
+            Check.isTrue(faulty || !lookupFailed.matcher(line).matches(),
+                "the platform side lacks what the game calls: " + line);
         }
     }
 
@@ -190,7 +197,14 @@ public final class JvmTests {
             what + ": missing log line \"" + (at < expected.length ? expected[at] : "") + "\"");
     }
 
-    static void runOnThreads(int count, String namePrefix, java.util.function.IntConsumer work)
+    static void runOnThreads(int count, String namePrefix, IntConsumer work)
+        throws InterruptedException {
+        runOnThreads(count, namePrefix, work, null);
+    }
+
+    // Runs `work(i)` on `count` new threads that start together, and `meanwhile` over and over on
+    // the calling thread until all of them have finished. A failure on any thread fails the call.
+    static void runOnThreads(int count, String namePrefix, IntConsumer work, Runnable meanwhile)
         throws InterruptedException {
         CyclicBarrier start = new CyclicBarrier(count);
         List<Throwable> failures = Collections.synchronizedList(new ArrayList<>());
@@ -208,7 +222,15 @@ public final class JvmTests {
             threads.add(t);
             t.start();
         }
-        for (Thread t : threads) t.join();
+        for (Thread t : threads) {
+            while (t.isAlive()) {
+                if (meanwhile != null) {
+                    meanwhile.run();
+                } else {
+                    t.join();
+                }
+            }
+        }
         if (!failures.isEmpty())
             throw new AssertionError("a platform thread failed", failures.get(0));
     }
@@ -474,55 +496,89 @@ public final class JvmTests {
 
     static final int THREADS = 8;
     static final int REPORTS_PER_THREAD = 40;
+    static final String CONCURRENT = "@@concurrent";
+    static final String CONCURRENT_DRAWN = "@@concurrent-drawn";
 
     // Eight platform threads at once, each alternating ready and failure reports for network 7
-    // (AdColony, in no priority list) with placements naming the thread and the report's number.
+    // (AdColony, in no priority list) with placements naming the round, the thread and the
+    // report's number: first while the render thread waits, then while it draws frames.
     static void reportsFromThreads(Harness h) throws Exception {
         h.launch();
         h.frames(2);
         int before = PlatformCalls.count();
-        runOnThreads(THREADS, "platform-", i -> {
-            for (int k = 0; k < REPORTS_PER_THREAD; ++k) {
-                String placement = "t" + i + "-" + k;
-                if (k % 2 == 0) {
-                    AdsHandler.interstitialReady(7, placement);
-                } else {
-                    AdsHandler.interstitialFailedToLoad(7, placement);
-                }
-            }
-        });
+        runOnThreads(THREADS, "platform-", i -> sendReports("t", i, 0, REPORTS_PER_THREAD));
         System.err.println(POSTED);
         h.frames(1);
         System.err.println(DRAWN);
+
+        System.err.println(CONCURRENT);
+        // Each thread sends half its reports, waits until the render thread has drawn frames
+        // since the round began, then sends the rest: posting and draining overlap.
+        AtomicInteger framesDrawn = new AtomicInteger();
+        runOnThreads(THREADS, "platform-",
+            i
+            -> {
+                sendReports("u", i, 0, REPORTS_PER_THREAD / 2);
+                long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
+                while (framesDrawn.get() < 3) {
+                    if (System.nanoTime() > deadline) throw new AssertionError("no frames drawn");
+                    Thread.onSpinWait();
+                }
+                sendReports("u", i, REPORTS_PER_THREAD / 2, REPORTS_PER_THREAD);
+            },
+            () -> {
+                h.frames(1);
+                framesDrawn.incrementAndGet();
+            });
+        h.frames(1);
+        System.err.println(CONCURRENT_DRAWN);
         h.frames(5);
         Check.sequence(PlatformCalls.since(before), "reports for a network in no list");
     }
 
-    static final Pattern REPORT_LINE = Pattern.compile(
-        "Kippo Ad Services \\| Ad Type: Interstistial \\| Method: (Ready|Failed to Load) \\| "
-        + "Network: AdColony \\| Placement: t(\\d+)-(\\d+)");
+    static void sendReports(String round, int thread, int from, int to) {
+        for (int k = from; k < to; ++k) {
+            String placement = round + thread + "-" + k;
+            if (k % 2 == 0) {
+                AdsHandler.interstitialReady(7, placement);
+            } else {
+                AdsHandler.interstitialFailedToLoad(7, placement);
+            }
+        }
+    }
 
-    // Every report was handled during the one frame after all were posted (so on the render
-    // thread, not on the reporting threads), and each thread's reports in the order it sent them.
+    static final Pattern REPORT_LINE = Pattern.compile(
+        "Kippo Ad Services \\| Ad Type: Interstistial \\| Method: (Ready|Failed to Load) "
+        + "\\| Network: AdColony \\| Placement: ([tu])(\\d+)-(\\d+)");
+
+    // The first round was handled during the one frame after all of it was posted (so on the
+    // render thread, not on the reporting threads); in both rounds every report arrived once and
+    // each thread's reports in the order it sent them.
     static void reportsFromThreadsLog(List<String> log) {
         int posted = log.indexOf(POSTED);
         Check.isTrue(posted >= 0, "marker " + POSTED);
         for (String line : log.subList(0, posted)) {
             Check.isTrue(!REPORT_LINE.matcher(line).matches(), "handled before the frame: " + line);
         }
+        checkRound(between(log, POSTED, DRAWN), "t");
+        checkRound(between(log, CONCURRENT, CONCURRENT_DRAWN), "u");
+    }
+
+    static void checkRound(List<String> lines, String round) {
         int[] next = new int[THREADS];
         int total = 0;
-        for (String line : between(log, POSTED, DRAWN)) {
+        for (String line : lines) {
             Matcher m = REPORT_LINE.matcher(line);
             if (!m.matches()) continue;
-            int thread = Integer.parseInt(m.group(2)), k = Integer.parseInt(m.group(3));
+            Check.equal(round, m.group(2), "round of " + line);
+            int thread = Integer.parseInt(m.group(3)), k = Integer.parseInt(m.group(4));
             Check.isTrue(thread < THREADS, "thread index in " + line);
             Check.equal(next[thread], k, "order of thread " + thread + "'s reports");
             Check.equal(k % 2 == 0 ? "Ready" : "Failed to Load", m.group(1), "kind of " + line);
             ++next[thread];
             ++total;
         }
-        Check.equal(THREADS * REPORTS_PER_THREAD, total, "reports handled in the frame");
+        Check.equal(THREADS * REPORTS_PER_THREAD, total, "reports of round " + round + " handled");
     }
 
     // Every other native reaches the mediation (seen through its log lines) or is answered at
