@@ -22,6 +22,7 @@ float clamp01(float v) {
 // A particle whose remaining life is below this is dead: a life counted down in float steps of
 // 1/60 s must end on the frame where it is due, not one later.
 constexpr float kLifeEpsilon = 1e-4f;
+constexpr float kMaxSize = 1e4f;
 
 BlendFactor factorOrDefault(int gl, BlendFactor fallback) {
     BlendFactor f = fallback;
@@ -195,9 +196,11 @@ void ParticleSystem::emit(float age) {
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
                     (end.a - start.a) / life};
 
-    p.size = std::max(0.0f, c.startSize + c.startSizeVariance * r.minusOneToOne());
+    // Sizes stay finite whatever a definition says (a larger particle would cover any window).
+    p.size = std::clamp(c.startSize + c.startSizeVariance * r.minusOneToOne(), 0.0f, kMaxSize);
     if (c.finishSize >= 0) {
-        float endSize = std::max(0.0f, c.finishSize + c.finishSizeVariance * r.minusOneToOne());
+        float endSize =
+            std::clamp(c.finishSize + c.finishSizeVariance * r.minusOneToOne(), 0.0f, kMaxSize);
         p.deltaSize = (endSize - p.size) / life;
     }
     p.spin = c.startSpin + c.startSpinVariance * r.minusOneToOne();
