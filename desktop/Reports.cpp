@@ -4,20 +4,37 @@
 #include "engine/java/Java.h"
 #include "jni/AdsHandlerNatives.h"
 
-// The GameCenter native (the AdsHandler ones are declared in jni/AdsHandlerNatives.h).
-extern "C" JNIEXPORT void JNICALL
-Java_com_android_googleplayservices_GameCenter_cloudDataReceived(JNIEnv*, jclass, jstring);
+// The natives of the GameCenter class and of the Chartboost kit's bridge class (the AdsHandler
+// ones are declared in jni/AdsHandlerNatives.h).
+extern "C" {
+JNIEXPORT void JNICALL Java_com_android_googleplayservices_GameCenter_cloudDataReceived(JNIEnv*,
+                                                                                        jclass,
+                                                                                        jstring);
+#define DOKKLY_CB_LOCATION(ret, name)                                                            \
+    JNIEXPORT ret JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_##name(JNIEnv*, jclass, \
+                                                                                jstring);
+#define DOKKLY_CB_PLAIN(ret, name) \
+    JNIEXPORT ret JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_##name(JNIEnv*, jclass);
+DOKKLY_CB_LOCATION(jboolean, shouldRequestInterstitial)
+DOKKLY_CB_LOCATION(jboolean, shouldDisplayInterstitial)
+DOKKLY_CB_LOCATION(void, didCacheInterstitial)
+DOKKLY_CB_LOCATION(void, didFailToLoadInterstitial)
+DOKKLY_CB_LOCATION(void, didDismissInterstitial)
+DOKKLY_CB_LOCATION(void, didCloseInterstitial)
+DOKKLY_CB_LOCATION(void, didClickInterstitial)
+DOKKLY_CB_PLAIN(jboolean, shouldDisplayLoadingViewForMoreApps)
+DOKKLY_CB_PLAIN(jboolean, shouldRequestMoreApps)
+DOKKLY_CB_PLAIN(jboolean, shouldDisplayMoreApps)
+DOKKLY_CB_PLAIN(void, didFailToLoadMoreApps)
+DOKKLY_CB_PLAIN(void, didDismissMoreApps)
+DOKKLY_CB_PLAIN(void, didCloseMoreApps)
+DOKKLY_CB_PLAIN(void, didClickMoreApps)
+#undef DOKKLY_CB_LOCATION
+#undef DOKKLY_CB_PLAIN
+}
 
 namespace desktop {
 namespace {
-
-constexpr ReportSpec kReports[] = {
-    {"interstitialReady", "is"},    {"interstitialFailedToLoad", "is"},
-    {"bannerLoaded", "i"},          {"bannerFailedToLoad", "i"},
-    {"showNativeMessageBox", "ss"}, {"checkApplicationInstalled", "i"},
-    {"signInStatus", "i"},          {"rewardUser", ""},
-    {"cloudDataReceived", "s"},
-};
 
 // Java strings made for one call, deleted when it returns.
 class JavaStrings {
@@ -26,6 +43,8 @@ public:
     ~JavaStrings() {
         for (jstring s : made_) env_->DeleteLocalRef(s);
     }
+    JavaStrings(const JavaStrings&) = delete;
+    JavaStrings& operator=(const JavaStrings&) = delete;
     jstring operator()(const ReportValue& v) {
         jstring s = eng::java::newStringUTF(env_, std::get<std::string>(v));
         if (s) made_.push_back(s);
@@ -37,24 +56,114 @@ private:
     std::vector<jstring> made_;
 };
 
-}  // namespace
-
-std::span<const ReportSpec> reportSpecs() {
-    return kReports;
+using Args = std::vector<ReportValue>;
+jint intArg(const Args& a, size_t k) {
+    return static_cast<jint>(std::get<int32_t>(a[k]));
 }
 
-const ReportSpec* findReport(std::string_view name) {
-    for (const ReportSpec& spec : kReports) {
-        if (spec.name == name) return &spec;
+struct Report {
+    ReportSpec spec;
+    void (*send)(JNIEnv* env, const Args& args, JavaStrings& text);
+};
+
+#define DOKKLY_ADS(name) Java_com_vuzorizud_AdNetworks_AdsHandler_##name
+#define DOKKLY_CB(name) Java_com_vuzorizud_AdNetworks_ChartboostBridge_##name
+#define DOKKLY_CB_LOCATION(name)                                       \
+    Report {                                                           \
+        {#name, "s"}, [](JNIEnv* env, const Args& a, JavaStrings& t) { \
+            (void)DOKKLY_CB(name)(env, nullptr, t(a[0]));              \
+        }                                                              \
+    }
+#define DOKKLY_CB_PLAIN(name)                                                                   \
+    Report {                                                                                    \
+        {#name, ""},                                                                            \
+            [](JNIEnv* env, const Args&, JavaStrings&) { (void)DOKKLY_CB(name)(env, nullptr); } \
+    }
+
+const Report kReports[] = {
+    {{"interstitialReady", "is"},
+     [](JNIEnv* env, const Args& a, JavaStrings& t) {
+         DOKKLY_ADS(interstitialReady)(env, nullptr, intArg(a, 0), t(a[1]));
+     }},
+    {{"interstitialFailedToLoad", "is"},
+     [](JNIEnv* env, const Args& a, JavaStrings& t) {
+         DOKKLY_ADS(interstitialFailedToLoad)(env, nullptr, intArg(a, 0), t(a[1]));
+     }},
+    {{"bannerLoaded", "i"},
+     [](JNIEnv* env, const Args& a, JavaStrings&) {
+         DOKKLY_ADS(bannerLoaded)(env, nullptr, intArg(a, 0));
+     }},
+    {{"bannerFailedToLoad", "i"},
+     [](JNIEnv* env, const Args& a, JavaStrings&) {
+         DOKKLY_ADS(bannerFailedToLoad)(env, nullptr, intArg(a, 0));
+     }},
+    {{"showNativeMessageBox", "ss"},
+     [](JNIEnv* env, const Args& a, JavaStrings& t) {
+         DOKKLY_ADS(showNativeMessageBox)(env, nullptr, t(a[0]), t(a[1]));
+     }},
+    {{"checkApplicationInstalled", "i"},
+     [](JNIEnv* env, const Args& a, JavaStrings&) {
+         DOKKLY_ADS(checkApplicationInstalled)(env, nullptr, intArg(a, 0));
+     }},
+    {{"signInStatus", "i"},
+     [](JNIEnv* env, const Args& a, JavaStrings&) {
+         DOKKLY_ADS(signInStatus)(env, nullptr, intArg(a, 0));
+     }},
+    {{"rewardUser", ""},
+     [](JNIEnv* env, const Args&, JavaStrings&) { DOKKLY_ADS(rewardUser)
+                                                  (env, nullptr); }},
+    {{"cloudDataReceived", "s"},
+     [](JNIEnv* env, const Args& a, JavaStrings& t) {
+         Java_com_android_googleplayservices_GameCenter_cloudDataReceived(env, nullptr, t(a[0]));
+     }},
+    DOKKLY_CB_LOCATION(shouldRequestInterstitial),
+    DOKKLY_CB_LOCATION(shouldDisplayInterstitial),
+    DOKKLY_CB_LOCATION(didCacheInterstitial),
+    DOKKLY_CB_LOCATION(didFailToLoadInterstitial),
+    DOKKLY_CB_LOCATION(didDismissInterstitial),
+    DOKKLY_CB_LOCATION(didCloseInterstitial),
+    DOKKLY_CB_LOCATION(didClickInterstitial),
+    DOKKLY_CB_PLAIN(shouldDisplayLoadingViewForMoreApps),
+    DOKKLY_CB_PLAIN(shouldRequestMoreApps),
+    DOKKLY_CB_PLAIN(shouldDisplayMoreApps),
+    DOKKLY_CB_PLAIN(didFailToLoadMoreApps),
+    DOKKLY_CB_PLAIN(didDismissMoreApps),
+    DOKKLY_CB_PLAIN(didCloseMoreApps),
+    DOKKLY_CB_PLAIN(didClickMoreApps),
+};
+#undef DOKKLY_ADS
+#undef DOKKLY_CB
+#undef DOKKLY_CB_LOCATION
+#undef DOKKLY_CB_PLAIN
+
+const Report* find(std::string_view name) {
+    for (const Report& r : kReports) {
+        if (r.spec.name == name) return &r;
     }
     return nullptr;
 }
 
+}  // namespace
+
+std::span<const ReportSpec> reportSpecs() {
+    static const std::vector<ReportSpec> specs = [] {
+        std::vector<ReportSpec> out;
+        for (const Report& r : kReports) out.push_back(r.spec);
+        return out;
+    }();
+    return specs;
+}
+
+const ReportSpec* findReport(std::string_view name) {
+    const Report* r = find(name);
+    return r ? &r->spec : nullptr;
+}
+
 std::string reportNames() {
     std::string out;
-    for (const ReportSpec& spec : kReports) {
+    for (const Report& r : kReports) {
         if (!out.empty()) out += ", ";
-        out += spec.name;
+        out += r.spec.name;
     }
     return out;
 }
@@ -71,10 +180,10 @@ std::string describeReportArgs(const ReportSpec& spec) {
 }
 
 bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValue>& args) {
-    const ReportSpec* spec = findReport(name);
-    bool matches = spec && env && spec->args.size() == args.size();
+    const Report* report = find(name);
+    bool matches = report && env && report->spec.args.size() == args.size();
     for (size_t i = 0; matches && i < args.size(); ++i) {
-        matches = (spec->args[i] == 'i') == std::holds_alternative<int32_t>(args[i]);
+        matches = (report->spec.args[i] == 'i') == std::holds_alternative<int32_t>(args[i]);
     }
     if (!matches) {
         eng::log("report %.*s: unknown report or wrong arguments", static_cast<int>(name.size()),
@@ -82,44 +191,8 @@ bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValu
         return false;
     }
     JavaStrings text(env);
-    auto i = [&](size_t k) { return static_cast<jint>(std::get<int32_t>(args[k])); };
-#define DOKKLY_REPORT(fn, ...)         \
-    do {                               \
-        fn(env, nullptr, __VA_ARGS__); \
-        return true;                   \
-    } while (0)
-#define DOKKLY_REPORT0(fn) \
-    do {                   \
-        fn(env, nullptr);  \
-        return true;       \
-    } while (0)
-
-    if (name == "interstitialReady") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_interstitialReady, i(0),
-                      text(args[1]));
-    } else if (name == "interstitialFailedToLoad") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_interstitialFailedToLoad, i(0),
-                      text(args[1]));
-    } else if (name == "bannerLoaded") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_bannerLoaded, i(0));
-    } else if (name == "bannerFailedToLoad") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_bannerFailedToLoad, i(0));
-    } else if (name == "showNativeMessageBox") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_showNativeMessageBox, text(args[0]),
-                      text(args[1]));
-    } else if (name == "checkApplicationInstalled") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_checkApplicationInstalled, i(0));
-    } else if (name == "signInStatus") {
-        DOKKLY_REPORT(Java_com_vuzorizud_AdNetworks_AdsHandler_signInStatus, i(0));
-    } else if (name == "rewardUser") {
-        DOKKLY_REPORT0(Java_com_vuzorizud_AdNetworks_AdsHandler_rewardUser);
-    } else if (name == "cloudDataReceived") {
-        DOKKLY_REPORT(Java_com_android_googleplayservices_GameCenter_cloudDataReceived,
-                      text(args[0]));
-    }
-#undef DOKKLY_REPORT
-#undef DOKKLY_REPORT0
-    return false;
+    report->send(env, args, text);
+    return true;
 }
 
 }  // namespace desktop

@@ -158,6 +158,8 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
     fs::path dir = workDir();
     writeFile(dir / "s.dks",
               "wait 0.5\ncapture half\ntap 50% 50%\nreport interstitialReady 6 game_start\n"
+              "report didCacheInterstitial cb_rev_loop\nreport shouldRequestMoreApps\n"
+              "report cloudDataReceived \"{\\\"k\\\": 1}\"\n"
               "background\nwait 0.25\nforeground\ncontext-lost\nwait 1\nkey back\nwait 0.5\n");
     RunResult run =
         runDokkly({"--headless", "--mute", "--script", (dir / "s.dks").string(), "--trace",
