@@ -78,9 +78,13 @@ bool CharacterSelection::init() {
     if (gm->firstSelectionVisit) {
         gm->firstSelectionVisit = false;
     } else {
-        // An action of the screen itself: it is dropped if the screen goes within the delay.
+        // An action of the screen itself, so it is dropped if the screen goes within the
+        // delay. A screen that is leaving through a transition still runs its actions until the
+        // transition ends, so the request is also dropped once this screen's scene is no longer
+        // the running one.
         runAction(Sequence::create(
-            {DelayTime::create(kInterstitialDelaySeconds), CallFunc::create([] {
+            {DelayTime::create(kInterstitialDelaySeconds), CallFunc::create([this] {
+                 if (Director::shared().getRunningScene() != getParent()) return;
                  KippoAdServiceX::sharedKippoAdServiceX()->NAS_ShowInterstitial("game_start");
              })}));
     }
