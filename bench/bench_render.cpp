@@ -142,6 +142,33 @@ void BM_Background_Sdl(benchmark::State& state) {
     SDL_DestroyTexture(tex);
 }
 
+// The dark layer's hole: a 320-pixel picture drawn with (zero, source alpha) into a window-sized
+// render target — the blend SDL lacks, composited on the CPU.
+void BM_HoleCpuBlend(benchmark::State& state) {
+    eng::setLogToStderr(false);
+    auto backend = eng::Backend::createOffscreen(kW, kH);
+    eng::Renderer& r = backend->renderer();
+    auto target = eng::Texture::createRenderTarget(kW, kH);
+    eng::Image hole(320, 320, {0, 0, 0, 255});
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            float d = std::hypot(x - 160.0f, y - 160.0f);
+            if (d < 120)
+                hole.set(x, y, {0, 0, 0, uint8_t(std::clamp((d - 100) * 12.0f, 0.0f, 255.0f))});
+        }
+    }
+    auto holeTex = eng::Texture::createFromImage(hole);
+    eng::BlendFunc blend{eng::BlendFactor::Zero, eng::BlendFactor::SrcAlpha};
+    for (auto _ : state) {
+        r.pushRenderTarget(target);
+        r.clear({0, 0, 0, 220});
+        r.drawTexture(holeTex, {0, 0, 320, 320}, {320, 320},
+                      eng::AffineTransform::translation(200, 300), {255, 255, 255, 255}, blend);
+        r.popRenderTarget();
+        SDL_RenderFlush(r.sdlRenderer());
+    }
+}
+
 void BM_Sprites_Engine(benchmark::State& s) {
     drawEngine(s, false);
 }
@@ -155,6 +182,7 @@ void BM_RotatedSprites_Sdl(benchmark::State& s) {
     drawSdl(s, true);
 }
 
+BENCHMARK(BM_HoleCpuBlend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Background_Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Background_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -48,30 +48,36 @@ bool zeroAlphaIsInvisible(SDL_BlendMode mode) {
 }
 
 // The weight a blend factor gives, for channel `c` (0-2 colour, 3 alpha); s and d in 0-1.
-inline float factorValue(BlendFactor f, const float* s, const float* d, int c) {
+inline int factorValue(BlendFactor f, const int* s, const int* d, int c) {
     switch (f) {
         case BlendFactor::Zero:
             return 0;
         case BlendFactor::One:
-            return 1;
+            return 255;
         case BlendFactor::SrcAlpha:
             return s[3];
         case BlendFactor::OneMinusSrcAlpha:
-            return 1 - s[3];
+            return 255 - s[3];
         case BlendFactor::DstAlpha:
             return d[3];
         case BlendFactor::OneMinusDstAlpha:
-            return 1 - d[3];
+            return 255 - d[3];
         case BlendFactor::SrcColor:
             return s[c];
         case BlendFactor::OneMinusSrcColor:
-            return 1 - s[c];
+            return 255 - s[c];
         case BlendFactor::DstColor:
             return d[c];
         case BlendFactor::OneMinusDstColor:
-            return 1 - d[c];
+            return 255 - d[c];
     }
     return 0;
+}
+
+// a * b / 255, rounded, for a and b in 0-255.
+inline int mul255(int a, int b) {
+    int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
 }
 
 SDL_FRect toSdl(const Rect& r) {
@@ -546,31 +552,35 @@ void Renderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTrans
     Image dst;
     if (!readPixels(x0, y0, w, h, dst)) return;
 
+    // Each target pixel centre maps back into the picture; the mapping steps by (inv.a, inv.b)
+    // along a row.
     AffineTransform inv = toSdl.inverted();
-    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
-    const float ta = tint.a / 255.0f;
+    const float sx0 = src.minX(), sx1 = src.maxX(), sy0 = src.minY(), sy1 = src.maxY();
+    const int tint4[4] = {tint.r, tint.g, tint.b, tint.a};
+    const bool maskByAlpha = blend == BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha};
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Vec2 p = inv.apply(Vec2{float(x0 + x) + 0.5f, float(y0 + y) + 0.5f});
-            if (p.x < src.minX() || p.x >= src.maxX() || p.y < src.minY() || p.y >= src.maxY()) {
+        Vec2 p = inv.apply(Vec2{float(x0) + 0.5f, float(y0 + y) + 0.5f});
+        uint8_t* dp = &dst.rgba[size_t(y) * size_t(w) * 4];
+        for (int x = 0; x < w; ++x, p.x += inv.a, p.y += inv.b, dp += 4) {
+            if (p.x < sx0 || p.x >= sx1 || p.y < sy0 || p.y >= sy1) continue;
+            int sc[4] = {tint4[0], tint4[1], tint4[2], tint4[3]};
+            if (pixels) {
+                int px = std::clamp(int(p.x), 0, pixels->width - 1);
+                int py = std::clamp(int(p.y), 0, pixels->height - 1);
+                const uint8_t* tp =
+                    &pixels->rgba[(size_t(py) * size_t(pixels->width) + size_t(px)) * 4];
+                for (int c = 0; c < 4; ++c) sc[c] = mul255(sc[c], tp[c]);
+            }
+            if (maskByAlpha) {
+                // The dark layer's hole: the destination times the source alpha.
+                for (int c = 0; c < 4; ++c) dp[c] = uint8_t(mul255(dp[c], sc[3]));
                 continue;
             }
-            float s[4] = {tr, tg, tb, ta};
-            if (pixels) {
-                int px = std::clamp(int(std::floor(p.x)), 0, pixels->width - 1);
-                int py = std::clamp(int(std::floor(p.y)), 0, pixels->height - 1);
-                Color4B t = pixels->at(px, py);
-                s[0] *= t.r / 255.0f;
-                s[1] *= t.g / 255.0f;
-                s[2] *= t.b / 255.0f;
-                s[3] *= t.a / 255.0f;
-            }
-            uint8_t* dp = &dst.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            float d[4] = {dp[0] / 255.0f, dp[1] / 255.0f, dp[2] / 255.0f, dp[3] / 255.0f};
+            const int dc[4] = {dp[0], dp[1], dp[2], dp[3]};
             for (int c = 0; c < 4; ++c) {
-                float v =
-                    s[c] * factorValue(blend.src, s, d, c) + d[c] * factorValue(blend.dst, s, d, c);
-                dp[c] = uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+                int v = mul255(sc[c], factorValue(blend.src, sc, dc, c)) +
+                        mul255(dc[c], factorValue(blend.dst, sc, dc, c));
+                dp[c] = uint8_t(std::min(v, 255));
             }
         }
     }
