@@ -103,7 +103,7 @@ void PlatformSide::onCall(const eng::java::JavaCall& call) {
             eng::log("share: the clipboard cannot be set: %s", SDL_GetError());
         }
     } else if (call.classPath == kGameActivity && call.method == "openURL") {
-        if (!settings_.headless) openInBrowser(textArg(call, 0));
+        if (settings_.openBrowser) openInBrowser(textArg(call, 0));
     } else {
         if (settings_.ads) settings_.ads->onPlatformCall(call);
     }

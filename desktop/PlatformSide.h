@@ -8,7 +8,8 @@
 //   saveScreenshotToGallery(album)   a PNG of the current frame in <gallery>/<album>/, written
 //                                    after the frame in which the call was made has been drawn
 //   viralShare(subject, message, tag)   the message on the clipboard (a window; headless: traced)
-//   openURL(url)   the browser, for http and https pages only (a window; headless: traced)
+//   openURL(url)   the browser, for http and https pages only (a window, unless random input
+//                  is playing; headless: traced)
 //   ad methods     handed to the ads simulator, which answers through the native methods
 //
 // Depends on eng::java (LocalJvm), the backend (frame readback), the trace, the ads simulator
@@ -29,6 +30,8 @@ class PlatformSide {
 public:
     struct Settings {
         bool headless = true;
+        // Whether openURL may start the browser (a window without random input).
+        bool openBrowser = false;
         std::string galleryDir;
         Trace* trace = nullptr;       // not owned; may be null
         AdsSimulator* ads = nullptr;  // not owned; may be null

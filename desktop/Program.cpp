@@ -216,7 +216,8 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
 
     eng::java::LocalJvm jvm;
     AdsSimulator ads(o.ads, headless ? AdsSimulator::Clock::Game : AdsSimulator::Clock::Wall);
-    PlatformSide platform(jvm, {headless, o.galleryDir, trace.isOpen() ? &trace : nullptr, &ads});
+    PlatformSide platform(jvm, {headless, !headless && o.monkeyEvents == 0, o.galleryDir,
+                                trace.isOpen() ? &trace : nullptr, &ads});
     if (!headless) ads.setShownCallback(showTestCard);
     JNI_OnLoad(jvm.vm(), nullptr);
     eng::AudioEngine::shared().init(o.mute);

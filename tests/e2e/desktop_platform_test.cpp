@@ -67,7 +67,7 @@ protected:
     }
 
     PlatformSide makePlatform(bool headless = true) {
-        return PlatformSide(jvm_, {headless, (dir_ / "gallery").string(), &trace_, nullptr});
+        return PlatformSide(jvm_, {headless, false, (dir_ / "gallery").string(), &trace_, nullptr});
     }
 
     fs::path dir_;
