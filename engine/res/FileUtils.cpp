@@ -47,6 +47,10 @@ bool FileUtils::isSafeName(const std::string& name) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) {
+        logOnce("file-empty", "file: asked for a file without a name");
+        return {};
+    }
     if (!isSafeName(name)) {
         logOnce("file-refused:" + name, "file: refused name outside the content root: \"%s\"",
                 name.c_str());

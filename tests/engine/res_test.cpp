@@ -119,7 +119,8 @@ TEST_F(ResTest, NamesThatLeaveTheContentRootAreRefusedAndLogged) {
         std::vector<uint8_t> data;
         EXPECT_FALSE(FileUtils::shared().getFileData(name, data));
     }
-    EXPECT_EQ(linesContaining("refused"), 6u) << "one line per name, however often asked";
+    EXPECT_EQ(linesContaining("refused"), 5u) << "one line per name, however often asked";
+    EXPECT_EQ(linesContaining("without a name"), 1u);
     EXPECT_TRUE(FileUtils::isSafeName("Cross/Popup/yes.png"));
     EXPECT_TRUE(FileUtils::isSafeName("a..b.png")) << "dots inside a name are fine";
     auto t = TextureCache::shared().addImage("../res_test_outside.png");
