@@ -423,10 +423,12 @@ def clean_stomach(name, w, h, m):
 def throw_background(name, w, h, m):
     out = rect(0, 0, w, h, 0, SKY, None, 0)
     out += ellipse(140, 120, 70, 30, WHITE, None, 0) + ellipse(560, 180, 90, 34, WHITE, None, 0)
-    out += rect(0, 330, w, h - 330, 0, "#bde8a8", None, 0)
-    out += path(f"M0 330 Q{w / 2} 290 {w} 330 L{w} 360 L0 360 Z", "#9ed98a", None, 0)
-    # the path the patient walks along, and a target ring where the pill waits
-    out += rect(60, 330, w - 120, 60, 30, "#f3dfb5", INK, 4)
+    out += rect(0, 300, w, h - 300, 0, "#bde8a8", None, 0)
+    out += path(f"M0 300 Q{w / 2} 260 {w} 300 L{w} 330 L0 330 Z", "#9ed98a", None, 0)
+    # the path the patient walks along (feet at H / 1.36 - 161 from the bottom), and a ring
+    # where the pill waits
+    feet = up(h, h / 1.36 - 161)
+    out += rect(40, feet - 34, w - 80, 56, 28, "#f3dfb5", INK, 4)
     out += ellipse(w / 2, up(h, h / 7), 90, 36, "#ffffff", INK, 4, opacity=0.7)
     out += ellipse(w / 2, up(h, h / 7), 56, 22, None, ORANGE, 4)
     for x, y in ((80, 700), (690, 640), (120, 480), (640, 900)):

@@ -21,7 +21,13 @@
 #include "content/DataProvider.h"
 #include "engine/fx/EmbeddedImage.h"
 #include "engine/fx/ParticleConfig.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/fx/PlistReader.h"
+#include "engine/res/FileUtils.h"
+#include "engine/res/Texture.h"
+#include "engine/res/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -263,6 +269,31 @@ TEST(ContentPack, EveryParticleDefinitionReadsWithItsTexture) {
         EXPECT_EQ(inner.h, file.h) << e.name;
     }
     EXPECT_EQ(count, 12);
+}
+
+TEST(ContentPack, EveryParticleDefinitionLoadsAsTheGameLoadsItAndEmits) {
+    eng::FileUtils::shared().setContentRoot(resourcesDir().string());
+    eng::TextureCache::shared().removeAllTextures();
+    eng::Director& director = eng::Director::shared();
+    director.reset();
+    eng::Ref<eng::Scene> scene = eng::Scene::create();
+    director.runWithScene(scene);
+    director.stepFrames(1);
+    for (const auto& e : readManifest()) {
+        if (!endsWith(e.name, ".plist")) continue;
+        eng::Ref<eng::ParticleSystem> system = eng::ParticleSystem::create(e.name);
+        ASSERT_TRUE(system) << e.name;
+        EXPECT_FALSE(system->isInert()) << e.name;
+        ASSERT_TRUE(system->getTexture()) << e.name << " has no texture";
+        EXPECT_GT(system->getTexture()->pixelWidth(), 0) << e.name;
+        scene->addChild(system.get());
+        // The slowest emitter (the sleepy z's) starts one about every half second.
+        director.stepFrames(40);
+        EXPECT_GT(system->getParticleCount(), 0) << e.name << " emits nothing in its first 2/3 s";
+        system->removeFromParent();
+    }
+    director.reset();
+    eng::TextureCache::shared().removeAllTextures();
 }
 
 TEST(ContentPack, EverySoundDecodesAndTheLoopsJoinWithoutAJump) {
