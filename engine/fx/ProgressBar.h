@@ -7,8 +7,9 @@
 // Radial type: a sector around the midpoint, starting straight up from it and sweeping clockwise
 // as the percentage grows (counter-clockwise when the direction is reversed).
 //
-// The bar draws the sprite's texture, texture rectangle, colour, opacity and blend function; the
-// sprite is retained but not part of the tree (its own position and transform are not used).
+// The bar draws the sprite's texture, texture rectangle, colour, opacity and blend function (not
+// its flip flags); the sprite is retained but not part of the tree (its own position and
+// transform are not used).
 // The bar's content size is the sprite's and its anchor (0.5, 0.5), like a sprite's.
 //
 // Depends on: Node, Sprite, Renderer, Texture.
