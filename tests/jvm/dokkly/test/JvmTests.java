@@ -18,6 +18,8 @@ import java.io.BufferedReader;
 import java.io.File;
 import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.ArrayList;
 import java.util.Collections;
 import java.util.LinkedHashMap;
@@ -75,6 +77,7 @@ public final class JvmTests {
         CASES.put("reports_from_eight_threads_keep_their_order",
             new Case(JvmTests::reportsFromThreads, JvmTests::reportsFromThreadsLog));
         CASES.put("reports_reach_the_mediation", new Case(JvmTests::reports, JvmTests::reportsLog));
+        CASES.put("tour_script_plays_through_the_jvm", new Case(JvmTests::tourScript, null));
         CASES.put("faulty_platform_side_is_survived",
             new Case(JvmTests::faultyPlatform, JvmTests::faultyPlatformLog, true));
     }
@@ -120,7 +123,8 @@ public final class JvmTests {
             classPath = faulty + File.pathSeparator + classPath;
         }
         List<String> command = new ArrayList<>(List.of(java, "-Xcheck:jni",
-            "-Djava.library.path=" + System.getProperty("java.library.path"), "-cp", classPath,
+            "-Djava.library.path=" + System.getProperty("java.library.path"),
+            "-Ddokkly.scripts=" + System.getProperty("dokkly.scripts", ""), "-cp", classPath,
             JvmTests.class.getName(), "--child", name));
         Process child =
             new ProcessBuilder(command).redirectOutput(ProcessBuilder.Redirect.INHERIT).start();
@@ -673,5 +677,35 @@ public final class JvmTests {
                 "JNI: com/vuzorizud/AdNetworks/AdsHandler.GASendScreenMeasure threw an exception;"
                     + " cleared"),
             "exceptions cleared");
+    }
+
+    static Path script(String name) {
+        String dir = System.getProperty("dokkly.scripts");
+        Check.isTrue(dir != null, "-Ddokkly.scripts names the script folder");
+        return Paths.get(dir, name);
+    }
+
+    static List<String> screenNames(List<PlatformCalls.Call> calls) {
+        List<String> names = new ArrayList<>();
+        for (PlatformCalls.Call c :
+            Check.matching(calls, Check.call(AH, "GASendScreenMeasure", ANY))) {
+            names.add((String) c.args.get(0));
+        }
+        return names;
+    }
+
+    static final Pattern ANY = Pattern.compile(".*");
+
+    // The desktop program's tour (title, patient selection, Fiona, reception) played through the
+    // JVM's natives reaches the same screens.
+    static void tourScript(Harness h) throws Exception {
+        h.launch();
+        new ScriptPlayer(h).play(script("tour.dks"));
+        List<PlatformCalls.Call> calls = Harness.calls();
+        Check.equal(List.of("Home Screen", "Character Selection", "Reception Screen"),
+            screenNames(calls), "screens of the tour");
+        Check.once(calls, Check.event("Game_Play", "Button", "Play"), "play event");
+        Check.once(calls, Check.event("Game_Play", "Selection", "Fiona"), "Fiona picked");
+        Check.onRenderThread(calls);
     }
 }

@@ -1,0 +1,194 @@
+// Plays a `dokkly` input script (desktop/scripts/*.dks, the language of the desktop program)
+// through the natives of a real JVM, with the same timing as the desktop program: `wait S` is
+// round(S x 60) frames, `tap` a down, one frame and an up, `drag` a down, STEPS evenly spaced
+// moves (at least one frame each) and an up. Coordinates are window points from the lower-left
+// corner, or percentages of the window. Touches, keys and lifecycle changes come from the
+// harness's ui thread, reports from a "platform" thread; `capture` draws nothing extra here.
+package dokkly.test;
+
+import com.android.googleplayservices.GameCenter;
+import com.vuzorizud.AdNetworks.AdsHandler;
+import dokkly.engine.GameRenderer;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+
+final class ScriptPlayer {
+    private final Harness h;
+
+    ScriptPlayer(Harness h) { this.h = h; }
+
+    // Plays every command of the file; a line it cannot read fails the test with its number.
+    void play(Path script) throws IOException, InterruptedException {
+        List<String> lines = Files.readAllLines(script, StandardCharsets.UTF_8);
+        for (int i = 0; i < lines.size(); ++i) {
+            List<String> words = tokenize(lines.get(i));
+            if (words.isEmpty()) continue;
+            try {
+                if (!command(words)) return;
+            } catch (RuntimeException e) {
+                throw new AssertionError(script + ":" + (i + 1) + ": " + e.getMessage(), e);
+            }
+        }
+    }
+
+    private boolean command(List<String> w) throws InterruptedException {
+        String word = w.get(0);
+        switch (word) {
+            case "wait":
+                h.frames(frames(Double.parseDouble(w.get(1))));
+                return true;
+            case "tap":
+                h.touch(GameRenderer.TOUCH_DOWN, x(w.get(1)), y(w.get(2)));
+                h.frames(1);
+                h.touch(GameRenderer.TOUCH_UP, x(w.get(1)), y(w.get(2)));
+                return true;
+            case "down":
+                h.touch(GameRenderer.TOUCH_DOWN, x(w.get(1)), y(w.get(2)));
+                return true;
+            case "move":
+                h.touch(GameRenderer.TOUCH_MOVE, x(w.get(1)), y(w.get(2)));
+                return true;
+            case "up":
+                h.touch(GameRenderer.TOUCH_UP, x(w.get(1)), y(w.get(2)));
+                return true;
+            case "drag":
+                drag(w);
+                return true;
+            case "key":
+                h.key(w.get(1).equals("back") ? GameRenderer.KEY_BACK : GameRenderer.KEY_MENU);
+                return true;
+            case "background":
+                h.pause();
+                return true;
+            case "foreground":
+                h.resume();
+                return true;
+            case "context-lost":
+                GameRenderer.nativeInit(h.width, h.height);
+                return true;
+            case "report":
+                report(w.subList(1, w.size()));
+                return true;
+            case "capture":
+                return true;
+            case "quit":
+                return false;
+            default:
+                throw new IllegalArgumentException("unknown command " + word);
+        }
+    }
+
+    private void drag(List<String> w) {
+        double x1 = x(w.get(1)), y1 = y(w.get(2)), x2 = x(w.get(3)), y2 = y(w.get(4));
+        int n = w.size() > 5 ? Integer.parseInt(w.get(5)) : 10;
+        double seconds = w.size() > 6 ? Double.parseDouble(w.get(6)) : 0.5;
+        long total = Math.max(n, frames(seconds));
+        h.touch(GameRenderer.TOUCH_DOWN, x1, y1);
+        long done = 0;
+        for (int i = 1; i <= n; ++i) {
+            // Move i comes after frame round(i x total / n).
+            long due = (2L * i * total + n) / (2L * n);
+            h.frames((int) (due - done));
+            done = due;
+            double f = (double) i / n;
+            h.touch(GameRenderer.TOUCH_MOVE, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+        }
+        h.touch(GameRenderer.TOUCH_UP, x2, y2);
+    }
+
+    private void report(List<String> a) throws InterruptedException {
+        Runnable send;
+        switch (a.get(0)) {
+            case "interstitialReady":
+                send = () -> AdsHandler.interstitialReady(Integer.parseInt(a.get(1)), a.get(2));
+                break;
+            case "interstitialFailedToLoad":
+                send =
+                    () -> AdsHandler.interstitialFailedToLoad(Integer.parseInt(a.get(1)), a.get(2));
+                break;
+            case "bannerLoaded":
+                send = () -> AdsHandler.bannerLoaded(Integer.parseInt(a.get(1)));
+                break;
+            case "bannerFailedToLoad":
+                send = () -> AdsHandler.bannerFailedToLoad(Integer.parseInt(a.get(1)));
+                break;
+            case "showNativeMessageBox":
+                send = () -> AdsHandler.showNativeMessageBox(a.get(1), a.get(2));
+                break;
+            case "checkApplicationInstalled":
+                send = () -> AdsHandler.checkApplicationInstalled(Integer.parseInt(a.get(1)));
+                break;
+            case "signInStatus":
+                send = () -> AdsHandler.signInStatus(Integer.parseInt(a.get(1)));
+                break;
+            case "rewardUser":
+                send = AdsHandler::rewardUser;
+                break;
+            case "cloudDataReceived":
+                send = () -> GameCenter.cloudDataReceived(a.get(1));
+                break;
+            default:
+                throw new IllegalArgumentException("report " + a.get(0) + " is not played here");
+        }
+        Thread platform = new Thread(send, "platform");
+        platform.start();
+        platform.join();
+    }
+
+    static int frames(double seconds) {
+        long f = Math.round(seconds * Harness.FRAMES_PER_SECOND);
+        return f > 0 ? (int) Math.min(f, Integer.MAX_VALUE) : 0;
+    }
+
+    private double x(String text) { return coordinate(text, h.width); }
+
+    private double y(String text) { return coordinate(text, h.height); }
+
+    private static double coordinate(String text, int extent) {
+        if (text.endsWith("%")) {
+            return Double.parseDouble(text.substring(0, text.length() - 1)) / 100.0 * extent;
+        }
+        return Double.parseDouble(text);
+    }
+
+    // Words of a line: blanks separate, "..." quotes (with \" and \\), # outside quotes ends it.
+    static List<String> tokenize(String line) {
+        List<String> out = new ArrayList<>();
+        int i = 0;
+        while (i < line.length()) {
+            char c = line.charAt(i);
+            if (c == ' ' || c == '\t' || c == '\r') {
+                ++i;
+            } else if (c == '#') {
+                break;
+            } else if (c == '"') {
+                StringBuilder t = new StringBuilder();
+                ++i;
+                boolean closed = false;
+                while (i < line.length()) {
+                    char d = line.charAt(i++);
+                    if (d == '"') {
+                        closed = true;
+                        break;
+                    }
+                    if (d == '\\' && i < line.length()
+                        && (line.charAt(i) == '"' || line.charAt(i) == '\\')) {
+                        d = line.charAt(i++);
+                    }
+                    t.append(d);
+                }
+                if (!closed) throw new IllegalArgumentException("unterminated quoted text");
+                out.add(t.toString());
+            } else {
+                int start = i;
+                while (i < line.length() && " \t\r#".indexOf(line.charAt(i)) < 0) ++i;
+                out.add(line.substring(start, i));
+            }
+        }
+        return out;
+    }
+}
