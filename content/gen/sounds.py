@@ -174,6 +174,9 @@ def voice(seconds, pitch, vowels, amp, breath=0.06, vibrato=0.02, vib_rate=6.0, 
     phases = [0.0] * 40
     rnd = random.Random(seed)
     table = {}
+    # Breath: noise softened by a one-pole low-pass (no hiss above a few kHz).
+    b_a = 1 - math.exp(-TAU * 2500 / RATE)
+    b_y = 0.0
     for i in range(n):
         t = i / RATE
         f0 = pitch(t) * (1 + vibrato * math.sin(TAU * vib_rate * t))
@@ -191,9 +194,10 @@ def voice(seconds, pitch, vowels, amp, breath=0.06, vibrato=0.02, vib_rate=6.0, 
             phases[k] += TAU * fk / RATE
             s += w * math.sin(phases[k]) / (0.6 + 0.4 * k)
             k += 1
-        s += breath * rnd.uniform(-1, 1)
+        b_y += b_a * (rnd.uniform(-1, 1) - b_y)
+        s += breath * 1.6 * b_y
         out[i] = s * amp(t)
-    return out
+    return lowpass(out, 6000)
 
 
 def syllables(starts, length, attack=0.03, release=0.08):
