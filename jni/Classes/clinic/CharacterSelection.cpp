@@ -79,12 +79,10 @@ bool CharacterSelection::init() {
         gm->firstSelectionVisit = false;
     } else {
         // An action of the screen itself, so it is dropped if the screen goes within the
-        // delay. A screen that is leaving through a transition still runs its actions until the
-        // transition ends, so the request is also dropped once this screen's scene is no longer
-        // the running one.
+        // delay; also while it is leaving through a transition, during which it still runs.
         runAction(Sequence::create(
             {DelayTime::create(kInterstitialDelaySeconds), CallFunc::create([this] {
-                 if (Director::shared().getRunningScene() != getParent()) return;
+                 if (isLeaving()) return;
                  KippoAdServiceX::sharedKippoAdServiceX()->NAS_ShowInterstitial("game_start");
              })}));
     }

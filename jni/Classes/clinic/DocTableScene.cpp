@@ -96,19 +96,24 @@ void DocTableScene::moveTable() {
                                        CallFunc::create([this] { moveDoc(); })}));
 }
 
+// Each later step of the chain starts only while the screen stays: a screen leaving through a
+// transition still runs its actions, and nothing of the arrival may carry over.
 void DocTableScene::moveDoc() {
+    if (isLeaving()) return;
     Vec2 by(-doctor->getContentSize().width, 0);
     doctor->runAction(Sequence::create({EaseBounceOut::create(MoveBy::create(kStepSeconds, by)),
                                         CallFunc::create([this] { moveStool(); })}));
 }
 
 void DocTableScene::moveStool() {
+    if (isLeaving()) return;
     Vec2 by(0, 0.5f * stool->getContentSize().height - windowSize.height);
     stool->runAction(Sequence::create({EaseOut::create(MoveBy::create(kStepSeconds, by), 0.5f),
                                        CallFunc::create([this] { moveKid(); })}));
 }
 
 void DocTableScene::moveKid() {
+    if (isLeaving()) return;
     SoundManager::sharedSoundManager()->playKidCrying();
     tearsLeft->reset();
     tearsRight->reset();
@@ -118,6 +123,7 @@ void DocTableScene::moveKid() {
 }
 
 void DocTableScene::decreaseSpeed() {
+    if (isLeaving()) return;
     enableNextButton();
     tearsLeft->setSpeed(kSlowTearSpeed);
     tearsRight->setSpeed(kSlowTearSpeed);

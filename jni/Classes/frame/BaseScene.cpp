@@ -153,6 +153,21 @@ void BaseScene::onSoundButtonClicked() {
     sounds->playButtonClick();
 }
 
+bool BaseScene::isLeaving() const {
+    const Scene* mine = dynamic_cast<const Scene*>(getParent());
+    if (!mine) return false;
+    Director& director = Director::shared();
+    Scene* next = director.getNextScene();
+    if (next && next != mine) return true;
+    auto* transition = dynamic_cast<TransitionScene*>(director.getRunningScene());
+    if (!transition || transition->getIncomingScene() == mine) return false;
+    Scene* out = transition->getOutgoingScene();
+    if (out == mine) return true;
+    // A transition that replaced another one: this screen may be that one's incoming scene.
+    auto* earlier = dynamic_cast<TransitionScene*>(out);
+    return earlier && earlier->getIncomingScene() == mine;
+}
+
 void BaseScene::keyMenuClicked() {
     SoundManager::sharedSoundManager()->pauseBackgroundMusic();
     Director::shared().end();

@@ -47,6 +47,11 @@ public:
     // The menu key pauses the music and ends the director (the application closes).
     void keyMenuClicked() override;
 
+    // True once this screen is being replaced: a replacement waits for the next frame, or a
+    // transition is taking this screen's scene out. A leaving screen still runs its actions
+    // while the transition lasts; timed steps that must not outlive the screen check this.
+    bool isLeaving() const;
+
     // The window size read at init.
     eng::Size windowSize;
     // The screen's background picture (most content is its child) and the last pointing arrow;
