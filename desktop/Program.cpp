@@ -194,8 +194,8 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
     trace.addSecret(dokkly::services::chartboostAppSignature);
 
     if (o.seed) {
-        // Fixes both generators for the whole run: the launch's own seeding from the time of
-        // day is then ignored, so every random choice repeats.
+        // Fixes both generators for the whole run: whatever the launch seeds them with is then
+        // ignored, so every random choice repeats.
         eng::random::lockSeeds(static_cast<uint64_t>(*o.seed));
     }
     eng::FileUtils::shared().setContentRoot(o.resourcesDir.empty() ? defaultResources()
@@ -293,7 +293,7 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
         }
         clock += dt;
         trace.setTime(clock);
-        dokkly::host::setFrameDelta(static_cast<float>(dt));
+        dokkly::host::setFrameDelta(dt);
         dokkly::host::setDrawEnabled(draw);
         natives.drawFrame();
         sink.lastFrameDrawn = draw;
@@ -314,10 +314,11 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
             }
         }
         if (!headless) {
-            // About 60 frames a second; the renderer may wait for the display as well.
+            // The game's frame interval (1/60 s); the renderer may wait for the display as well.
+            double interval = eng::Director::shared().getAnimationInterval();
             double spent = std::chrono::duration<double>(Steady::now() - last).count();
-            if (spent < kHeadlessFrame) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(kHeadlessFrame - spent));
+            if (spent < interval) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
             }
         }
     }

@@ -33,7 +33,7 @@ struct NativeState {
     std::unique_ptr<AppDelegate> app;
     // The surface the natives opened because the host gave the director none.
     std::unique_ptr<eng::Backend> offscreen;
-    float frameDelta = 1.0f / 60.0f;
+    double frameDelta = 1.0 / 60.0;
     bool draw = true;
 };
 
@@ -149,7 +149,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeKey(JNIEnv*, jclass
 
 namespace dokkly::host {
 
-void setFrameDelta(float seconds) {
+void setFrameDelta(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         eng::log("setFrameDelta: %g s refused", seconds);
         return;

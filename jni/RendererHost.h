@@ -12,7 +12,7 @@ namespace dokkly::host {
 
 // Seconds each following nativeDrawFrame advances (1/60 until changed). Values that are not
 // positive are refused with a log line.
-void setFrameDelta(float seconds);
+void setFrameDelta(double seconds);
 // Whether the following nativeDrawFrame calls draw (true until changed).
 void setDrawEnabled(bool draw);
 // Draws the running scene again without stepping time, so the last frame can be read back after
