@@ -92,7 +92,10 @@ def frame_eat(name, w, h, m):
 
 # --- status board ----------------------------------------------------------------------------------
 
-STATUS_U = 125.0
+# The whole head fits the picture; torso and legs (head units) put the arm, tummy, lower belly and
+# shin under their cross-hairs.
+STATUS_U = 118.0
+STATUS_TORSO, STATUS_LEGS = 2.75, 3.3
 
 
 def status_pose(w, h):
@@ -119,7 +122,7 @@ def status_background(name, w, h, m):
     cx, cy, u = status_pose(w, h)
     bg = chart_background(w, h, "#d7ecff" if kid == "ben" else "#ffe3f0")
     bg += ellipse(cx, h - 30, 260, 34, "#000000", None, 0, opacity=0.08)
-    body, geo = kid_figure(kid, cx, cy, u, torso=2.75, legs=3.1, arms=(7, 7), expr="sad")
+    body, geo = kid_figure(kid, cx, cy, u, torso=STATUS_TORSO, legs=STATUS_LEGS, arms=(7, 7), expr="sad")
     # The ailments the cross-hairs mark: a bruise on the arm, a sore shin, a sick tummy.
     marks = ellipse(0.35 * w, up(h, 0.5 * h), 26, 20, "#b58ad6", None, 0, opacity=0.8)
     marks += ellipse(0.45 * w, up(h, 0.25 * h), 28, 22, RED, None, 0, opacity=0.55)
@@ -157,8 +160,8 @@ def skeleton(w, h, glow="#9fe3ff"):
     fill = "#f4fbff"
     sw = 3
     y0 = cy + 0.95 * u
-    hips = y0 + 2.75 * u
-    feet = hips + 3.1 * u
+    hips = y0 + STATUS_TORSO * u
+    feet = hips + STATUS_LEGS * u
     out = ""
     # skull
     out += ellipse(cx, cy - 0.1 * u, 0.85 * u, 0.9 * u, fill, INK, sw)
@@ -187,7 +190,7 @@ def skeleton(w, h, glow="#9fe3ff"):
     for side in (-1, 1):
         sx, sy = cx + side * 0.66 * u, y0 + 0.22 * u
         a = math.radians(7 * side)
-        length = (2.75 * 0.78 + 0.4) * u
+        length = (STATUS_TORSO * 0.78 + 0.4) * u
         ex, ey = sx + math.sin(a) * length, sy + math.cos(a) * length
         mx, my = sx + math.sin(a) * length * 0.5, sy + math.cos(a) * length * 0.5
         out += bone(sx, sy, mx, my, 0.16 * u, fill, sw)
@@ -196,7 +199,7 @@ def skeleton(w, h, glow="#9fe3ff"):
     # legs
     for side in (-1, 1):
         lx = cx + side * 0.32 * u
-        knee = hips + 1.5 * u
+        knee = hips + 1.35 * u
         out += bone(lx, hips, lx, knee, 0.2 * u, fill, sw)
         out += bone(lx, knee + 0.05 * u, lx, feet - 0.3 * u, 0.17 * u, fill, sw)
         out += ellipse(lx + side * 0.08 * u, feet - 0.12 * u, 0.28 * u, 0.12 * u, fill, INK, sw)
