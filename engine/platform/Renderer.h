@@ -28,6 +28,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/res/Image.h"
+#include "engine/res/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -158,7 +159,7 @@ public:
 
 private:
     struct TargetState {
-        Texture* texture = nullptr;  // null: the window
+        Ref<Texture> texture;  // null: the window (held while pushed)
         int width = 0, height = 0;
         std::vector<Rect> clips;  // in SDL pixels (top-left), already intersected
     };
