@@ -57,6 +57,37 @@ void stepActions(benchmark::State& state, int perNode) {
     ActionManager::shared().reset();
 }
 
+// One-shot actions that end and are replaced all the time (a sequence ending on a call that
+// starts the next one), so the manager's removals and additions are part of every frame.
+Ref<Action> oneShot(int i) {
+    float seconds = 0.5f + 0.01f * static_cast<float>(i % 100);
+    Vec2 by = i % 2 ? Vec2{10, 0} : Vec2{-10, 0};
+    return Sequence::create({MoveBy::create(seconds, by),
+                             CallFuncN::create([i](Node* n) { n->runAction(oneShot(i + 1)); })});
+}
+
+void BM_Actions_Churn(benchmark::State& state) {
+    setLogToStderr(false);
+    ActionManager::shared().reset();
+    const int count = static_cast<int>(state.range(0));
+    Ref<Node> root = Node::create();
+    root->onEnter();
+    for (int i = 0; i < count; ++i) {
+        Ref<Node> node = Node::create();
+        root->addChild(node);
+        node->runAction(oneShot(i));
+    }
+    for (int i = 0; i < 120; ++i) ActionManager::shared().update(1.0f / 60);
+    for (auto _ : state) {
+        ActionManager::shared().update(1.0f / 60);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    root->removeAllChildren();
+    root->onExit();
+    ActionManager::shared().reset();
+}
+
 void BM_Actions_OnePerNode(benchmark::State& state) {
     stepActions(state, 1);
 }
@@ -66,11 +97,14 @@ void BM_Actions_TenPerNode(benchmark::State& state) {
 
 BENCHMARK(BM_Actions_OnePerNode)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Actions_TenPerNode)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Actions_Churn)->Arg(1000)->Arg(10000);
 
 const bool kRatios =
     dokkly::bench::ratio("BM_Actions_OnePerNode/10000", "BM_Actions_OnePerNode/1000", 11,
                          "actions, one per node: 10,000 against 1,000") &&
     dokkly::bench::ratio("BM_Actions_TenPerNode/10000", "BM_Actions_TenPerNode/1000", 11,
-                         "actions, ten per node: 10,000 against 1,000");
+                         "actions, ten per node: 10,000 against 1,000") &&
+    dokkly::bench::ratio("BM_Actions_Churn/10000", "BM_Actions_Churn/1000", 11,
+                         "one-shot actions replaced as they end: 10,000 against 1,000");
 
 }  // namespace

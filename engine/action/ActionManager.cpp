@@ -48,7 +48,8 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
         element.paused = paused;
         element.generation = nextGeneration_++;
         order_.push_back({target, &element, element.generation});
-        if (!inserted) needsSweep_ = true;
+        // The entry's old slot is stale now.
+        if (!inserted) ++deadSlots_;
     }
     if (updating_ && element.firstAdded == kNone) {
         element.firstAdded = element.actions.size();
@@ -59,7 +60,7 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
     element.actions.push_back(std::move(action));
     ++element.live;
     // Keep the order list from growing without bound while no update sweeps it.
-    if (!updating_ && needsSweep_ && order_.size() >= sweepAt_) sweep();
+    if (!updating_ && dirty_.size() + deadSlots_ > order_.size() / 2 + 32) sweepAll();
     return running;
 }
 
@@ -67,7 +68,10 @@ void ActionManager::stopSlot(Element& element, size_t index) {
     Ref<Action> action = std::move(element.actions[index]);
     element.actions[index] = nullptr;
     --element.live;
-    needsSweep_ = true;
+    if (!element.dirty) {
+        element.dirty = true;
+        dirty_.push_back(&element);
+    }
     action->stop();
 }
 
@@ -163,17 +167,28 @@ void ActionManager::update(float dt) {
     updating_ = false;
     for (Element* element : addedDuringUpdate_) element->firstAdded = kNone;
     addedDuringUpdate_.clear();
-    if (needsSweep_) sweep();
+    sweep();
 }
 
-void ActionManager::sweep() {
-    needsSweep_ = false;
-    for (auto& [target, element] : elements_) {
-        auto& actions = element.actions;
+void ActionManager::compactDirty() {
+    for (Element* element : dirty_) {
+        auto& actions = element->actions;
         actions.erase(
             std::remove_if(actions.begin(), actions.end(), [](const Ref<Action>& a) { return !a; }),
             actions.end());
+        element->dirty = false;
+        if (actions.empty()) ++deadSlots_;
     }
+    dirty_.clear();
+}
+
+void ActionManager::sweep() {
+    compactDirty();
+    if (deadSlots_ > order_.size() / 2 + 32) sweepAll();
+}
+
+void ActionManager::sweepAll() {
+    compactDirty();
     // Slots first, while every element they point at still exists.
     order_.erase(std::remove_if(order_.begin(), order_.end(),
                                 [](const Slot& slot) {
@@ -188,8 +203,7 @@ void ActionManager::sweep() {
             ++it;
         }
     }
-    // Between updates, sweep again only once the order list has doubled: amortised O(1).
-    sweepAt_ = 2 * order_.size() + 64;
+    deadSlots_ = 0;
 }
 
 void ActionManager::reset() {
@@ -201,7 +215,8 @@ void ActionManager::reset() {
     if (!updating_) {
         elements_.clear();
         order_.clear();
-        needsSweep_ = false;
+        dirty_.clear();
+        deadSlots_ = 0;
     }
 }
 

@@ -62,6 +62,8 @@ private:
         // Actions from this index on were added during the current update and wait for the next.
         size_t firstAdded = kNone;
         bool paused = false;
+        // Has empty slots and is listed in dirty_.
+        bool dirty = false;
         uint64_t generation = 0;
     };
     struct Slot {
@@ -73,19 +75,24 @@ private:
     Element* find(const Node* target);
     const Element* find(const Node* target) const;
     void stopSlot(Element& element, size_t index);
-    // Drops empty slots, targets without actions and stale order entries.
+    // Closes the holes of the entries that have some. Entries left without actions stay (the
+    // update skips them) until they make up half of the order list; then sweepAll drops them
+    // and their order slots. Both cost O(what changed), amortised.
     void sweep();
+    void sweepAll();
+    void compactDirty();
 
     // Elements keep their addresses while others are added (unordered_map nodes are stable) and
-    // are erased only by the sweep, which drops their order slots first: a slot can point at its
+    // are erased only by sweepAll, which drops their order slots first: a slot can point at its
     // element directly, and the update holds one while actions add targets.
     std::unordered_map<const Node*, Element> elements_;
     std::vector<Slot> order_;  // targets in the order they got their first action
     std::vector<Element*> addedDuringUpdate_;
+    std::vector<Element*> dirty_;
+    // Order slots that are stale or whose entry has no actions (an estimate; sweepAll recounts).
+    size_t deadSlots_ = 0;
     uint64_t nextGeneration_ = 1;
     bool updating_ = false;
-    bool needsSweep_ = false;
-    size_t sweepAt_ = 64;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/action/Composites.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
@@ -47,17 +48,13 @@ bool Sequence::init(const std::vector<Ref<FiniteTimeAction>>& steps) {
 }
 
 void Sequence::startWithTarget(Node* target) {
-    if (currentStarted_ && index_ < steps_.size()) steps_[index_]->stop();
+    if (FiniteTimeAction* step = std::exchange(current_, nullptr)) step->stop();
     ActionInterval::startWithTarget(target);
     index_ = 0;
-    currentStarted_ = false;
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && index_ < steps_.size()) {
-        currentStarted_ = false;
-        steps_[index_]->stop();
-    }
+    if (FiniteTimeAction* step = std::exchange(current_, nullptr)) step->stop();
     ActionInterval::stop();
 }
 
@@ -67,17 +64,19 @@ double Sequence::advance(double dt) {
     const uint32_t run = runCount();
     Node* target = target_;
     double left = dt;
-    while (index_ < steps_.size()) {
-        FiniteTimeAction* step = steps_[index_].get();
-        if (!currentStarted_) {
+    for (;;) {
+        FiniteTimeAction* step = current_;
+        if (!step) {
+            if (index_ >= steps_.size()) break;
+            step = steps_[index_].get();
+            current_ = step;
             step->startWithTarget(target);
-            currentStarted_ = true;
         }
         left = step->advance(left);
         // The step ran game code that stopped (or restarted) this sequence: it is not ours now.
         if (runCount() != run) return 0;
         if (!step->isDone()) return 0;
-        currentStarted_ = false;
+        current_ = nullptr;
         step->stop();
         ++index_;
     }

@@ -41,7 +41,8 @@ public:
 private:
     std::vector<Ref<FiniteTimeAction>> steps_;
     size_t index_ = 0;
-    bool currentStarted_ = false;
+    // The step that is running (started, not yet stopped), or null.
+    FiniteTimeAction* current_ = nullptr;
 };
 
 // Runs its steps together; it lasts as long as the longest one.

@@ -178,3 +178,22 @@ TEST_F(ActionManagerRules, ManyTargetsComeAndGoWithoutLeftovers) {
         EXPECT_EQ(ActionManager::shared().size(), 0u);
     }
 }
+
+TEST_F(ActionManagerRules, ANewNodeAtADestroyedNodesAddressStartsClean) {
+    // Destroyed nodes leave entries that wait for a sweep; the allocator hands their addresses
+    // to new nodes, which must not inherit the old entries' pause state or actions.
+    for (int i = 0; i < 500; ++i) {
+        Ref<Node> offstage = Node::create();  // not running: its actions are paused
+        offstage->runAction(RepeatForever::create(RotateBy::create(1, 10)));
+        offstage->runAction(MoveBy::create(1, {5, 0}));
+        Node* running = addNode();
+        running->setPosition(0, 0);
+        running->runAction(MoveBy::create(0.1f, {6, 0}));
+        offstage = nullptr;
+        frames(6);
+        EXPECT_EQ(running->getPosition(), Vec2(6, 0)) << "round " << i;
+        EXPECT_EQ(running->getNumberOfRunningActions(), 0u);
+        root_->removeAllChildren();
+    }
+    EXPECT_EQ(ActionManager::shared().size(), 0u);
+}
