@@ -8,7 +8,10 @@
 //   drag     down, then STEPS moves evenly spaced over SECONDS (round(SECONDS x 60) frames, at
 //            least one frame before each move), then up at the end point (with the last move)
 // Headless, a frame is exactly 1/60 s of game time; in a window, frames come at the display's
-// pace, so a wait lasts about S seconds.
+// pace, so a wait lasts about S seconds. Touches and keys are dispatched at the next frame;
+// background, foreground and context-lost act at once (the render thread calls those natives);
+// a report is queued for the engine thread, as reports from the platform side's own threads
+// are, and is handled at the start of the next frame.
 //
 // Depends on desktop/Script.h.
 #pragma once

@@ -213,6 +213,25 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
     EXPECT_GE(kinds["sound"], 1);
     EXPECT_GE(kinds["scene"], 1);
     EXPECT_TRUE(captureAtHalfSecond);
+
+    // What the script sent reached the game through the natives: the ad report the mediation
+    // (its log line), the trip to the background the music (paused, then resumed).
+    std::vector<std::string> seen;
+    for (const e2e::JsonObject& o : lines) {
+        const std::string& kind = o.at("kind").string();
+        if (kind == "log" && o.at("text").string().find(
+                                 "Method: Ready | Network: Chartboost | Placement: game_start") !=
+                                 std::string::npos) {
+            seen.push_back("ready");
+        }
+        if (kind == "sound" &&
+            (o.at("op").string() == "pause" || o.at("op").string() == "resume")) {
+            seen.push_back(o.at("op").string());
+        }
+    }
+    // The report is queued for the engine thread like every platform report, so it is handled
+    // at the next frame, after the pause the script sent just after it took effect.
+    EXPECT_EQ(seen, (std::vector<std::string>{"pause", "ready", "resume"}));
     // The script ran 2.25 s of game time.
     EXPECT_LE(lastT, 2.25 + 1e-6);
 }
