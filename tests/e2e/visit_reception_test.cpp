@@ -1,0 +1,166 @@
+// A visit from launch to the reception, played by the `dokkly` program headless on
+// visit_reception.dks: the screens in their order, what they send to the platform side and
+// play, the second visit's interstitial, and a picture of every screen (kept under
+// DOKKLY_VISIT_SHOTS for looking at).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "JsonReader.h"
+#include "engine/res/Image.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the program with `args` (stdout dropped, stderr to `errFile`); the exit status.
+int runDokkly(std::vector<std::string> args, const fs::path& errFile) {
+    args.insert(args.begin(), DOKKLY_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    int result = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+// The trace reduced to what the visit is checked on, one line per event:
+//   scene MainMenuScene / screen Home Screen / event Game_Play Button Play /
+//   call showInterstitial cb_rev_loop / sound effect Sounds/kid_crying.wav
+std::vector<std::string> visitEvents(const fs::path& trace) {
+    std::vector<std::string> out;
+    std::istringstream in(readFile(trace));
+    std::string line;
+    while (std::getline(in, line)) {
+        e2e::JsonValue v;
+        std::string error;
+        if (!e2e::JsonReader().parse(line, v, error) || !v.isObject()) {
+            ADD_FAILURE() << error << ": " << line;
+            continue;
+        }
+        const e2e::JsonObject& o = v.object();
+        const std::string& kind = o.at("kind").string();
+        if (kind == "scene") {
+            out.push_back("scene " + o.at("name").string());
+        } else if (kind == "call") {
+            const std::string& method = o.at("method").string();
+            std::string args;
+            for (const e2e::JsonValue& a : o.at("args").array()) {
+                if (a.isString()) args += " " + a.string();
+            }
+            if (method == "GASendScreenMeasure") {
+                out.push_back("screen" + args);
+            } else if (method == "GASendEvent" && args.rfind(" Game_Play", 0) == 0) {
+                out.push_back("event" + args);
+            } else if (method == "showInterstitial" || method == "showMoreApps") {
+                out.push_back("call " + method + args);
+            }
+        } else if (kind == "sound" && o.at("op").string() == "effect") {
+            out.push_back("sound effect " + o.at("file").string());
+        }
+    }
+    return out;
+}
+
+class Visit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
+    const std::string size = GetParam();
+    fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / size;
+    fs::remove_all(shots);
+    fs::create_directories(shots);
+    fs::path trace = shots / "trace.jsonl";
+    int status = runDokkly(
+        {"--headless", "--mute", "--seed", "5", "--size", size, "--ads", "simulate", "--script",
+         DOKKLY_VISIT_SCRIPT, "--trace", trace.string(), "--screenshots", shots.string()},
+        shots / "stderr.txt");
+    ASSERT_EQ(status, 0) << readFile(shots / "stderr.txt");
+
+    const std::vector<std::string> expected = {
+        "screen Home Screen",
+        "scene MainMenuScene",
+        "event Game_Play Button Play",
+        "screen Character Selection",
+        "sound effect Sounds/btn_click.wav",
+        "scene CharacterSelection",
+        "event Game_Play Selection Fiona",
+        "screen Reception Screen",
+        "scene DocTableScene",
+        "sound effect Sounds/kid_crying.wav",
+        "screen Character Selection",
+        "sound effect Sounds/btn_click.wav",
+        "scene CharacterSelection",
+        // The second selection screen of the process shows the ready interstitial.
+        "call showInterstitial cb_rev_loop",
+    };
+    std::vector<std::string> events = visitEvents(trace);
+    // A screen sends its name when it is created, and starts running at the next frame; the
+    // column's buttons and the dialog make no sound.
+    EXPECT_EQ(events, expected);
+
+    // A picture of every screen, of the window's size, each showing something else.
+    const char* names[] = {"01-title",
+                           "02-quit-dialog",
+                           "03-patient-selection",
+                           "04-column-open",
+                           "05-reception-arriving",
+                           "06-reception-arrived",
+                           "07-patient-selection-again"};
+    int w = std::stoi(size.substr(0, size.find('x')));
+    int h = std::stoi(size.substr(size.find('x') + 1));
+    std::vector<std::vector<uint8_t>> pixels;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        eng::Image image = eng::loadImageFile((shots / (std::string(name) + ".png")).string());
+        ASSERT_EQ(image.width, w);
+        ASSERT_EQ(image.height, h);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < image.height; y += 8) {
+            for (int x = 0; x < image.width; x += 8) {
+                eng::Color4B c = image.at(x, y);
+                colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        }
+        EXPECT_GT(colours.size(), 8u);
+        for (const auto& earlier : pixels) EXPECT_NE(earlier, image.rgba);
+        pixels.push_back(image.rgba);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeByFourWindows, Visit, ::testing::Values("600x800", "768x1024"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), 'x', '_');
+                             return "size_" + name;
+                         });
+
+}  // namespace
