@@ -24,14 +24,14 @@ def reception_head(w, h):
 @picture(r"Character/(fiona|ben)_crying\.png")
 def crying(name, w, h, m):
     cx, cy, u = reception_head(w, h)
-    body, _ = kid_figure(m[1], cx, cy, u, torso=1.4, legs=1.75, arms=(-3, -3), expr="crying")
+    body, _ = kid_figure(m[1], cx, cy, u, torso=1.5, legs=2.1, arms=(-3, -3), expr="crying")
     return doc(w, h, body)
 
 
 @picture(r"Character/(fiona|ben)_end_game\.png")
 def end_game(name, w, h, m):
     cx, cy, u = reception_head(w, h)
-    body, geo = kid_figure(m[1], cx, cy, u, torso=1.4, legs=1.75, arms=(-3, -3), expr="happy")
+    body, geo = kid_figure(m[1], cx, cy, u, torso=1.5, legs=2.1, arms=(-3, -3), expr="happy")
     # Treated: a round plaster on the arm and a sticker on the shirt.
     hx, hy = geo["hands"][0]
     patch = circle(hx + 4, hy - 0.75 * u, 0.16 * u, "#ffb3c7", INK, 3) + circle(hx + 4, hy - 0.75 * u, 0.06 * u, WHITE, None, 0)

@@ -1,7 +1,7 @@
 """The people of the game, composed from shared parts so every pose is the same person.
 
 A head is measured in head units u (half its width); its centre is (cx, cy) in SVG coordinates.
-Features sit at fixed places of the head in every picture: eyes at (+-0.48 u, -0.094 u), the nose
+Features sit at fixed places of the head in every picture: eyes at (+-0.52 u, -0.094 u), the nose
 at 0.17 u below the centre, the mouth at 0.79 u below it, the chin at 1.09 u. The close-up face,
 the status board, the reception and the pill-throw frames all use these, so the thermometer's
 lips and the throat's open mouth land where the stations' numbers put them.
@@ -14,7 +14,8 @@ from svg import (BLUSH, BROWN, CREAM, DKBLUE, DKBROWN, DKGREY, GINGER, GREEN, GR
                  circle, ellipse, f, group, path, poly, rect, smooth_open, star)
 
 HEAD_RY = 1.09  # head height / head width
-EYE_X, EYE_Y = 0.48, -0.094
+EYE_X, EYE_Y = 0.52, -0.094
+# Ears and hair stay within 1.08 u of the centre line: the reception picture is only that wide.
 NOSE_Y = 0.17
 MOUTH_Y = 0.79
 
@@ -41,10 +42,11 @@ def hair_back(kid, cx, cy, u):
     sw = sw_for(u)
     if kid == "fiona":
         out = ""
+        # Bunches hanging low beside the cheeks, a bow on each.
         for side in (-1, 1):
-            px, py = cx + side * 1.02 * u, cy + 0.05 * u
-            out += ellipse(px, py, 0.26 * u, 0.34 * u, k["hair"], INK, sw, rot=side * 20)
-            out += ellipse(px - side * 0.02 * u, py - 0.36 * u, 0.13 * u, 0.1 * u, k["bow"], INK, sw * 0.8)
+            px, py = cx + side * 0.84 * u, cy + 0.5 * u
+            out += ellipse(px, py, 0.16 * u, 0.34 * u, k["hair"], INK, sw, rot=-side * 12)
+            out += ellipse(px, py - 0.34 * u, 0.14 * u, 0.1 * u, k["bow"], INK, sw * 0.8)
         out += ellipse(cx, cy - 0.12 * u, 1.06 * u, 1.02 * HEAD_RY * u, k["hair"], INK, sw)
         return out
     return ellipse(cx, cy - 0.08 * u, 1.03 * u, 1.0 * HEAD_RY * u, k["hair"], INK, sw)
@@ -82,8 +84,8 @@ def head_base(kid, cx, cy, u, with_hair=True, cheeks=True):
     sw = sw_for(u)
     out = hair_back(kid, cx, cy, u) if with_hair else ""
     for side in (-1, 1):
-        out += circle(cx + side * 0.98 * u, cy + 0.05 * u, 0.17 * u, k["skin"], INK, sw)
-        out += circle(cx + side * 0.98 * u, cy + 0.05 * u, 0.07 * u, SKIN_SHADE, None, 0)
+        out += circle(cx + side * 0.95 * u, cy + 0.05 * u, 0.13 * u, k["skin"], INK, sw)
+        out += circle(cx + side * 0.95 * u, cy + 0.05 * u, 0.055 * u, SKIN_SHADE, None, 0)
     out += ellipse(cx, cy, u, HEAD_RY * u, k["skin"], INK, sw)
     if cheeks:
         for side in (-1, 1):

@@ -30,15 +30,15 @@ def tears(angle, big):
         return dict(texture="tear.png", maxParticles=36, particleLifespan=1.3, particleLifespanVariance=0.2,
                     angle=angle, angleVariance=10.0, speed=210.0, speedVariance=40.0, gravityy=-650.0,
                     sourcePositionVariancex=6.0, sourcePositionVariancey=6.0,
-                    startParticleSize=44.0, startParticleSizeVariance=8.0, finishParticleSize=30.0,
-                    start=(0.55, 0.85, 1.0, 0.95), startVar=(0.05, 0.05, 0, 0.05), finish=(0.6, 0.88, 1.0, 0.0))
+                    startParticleSize=48.0, startParticleSizeVariance=8.0, finishParticleSize=34.0,
+                    start=(0.3, 0.65, 1.0, 1.0), startVar=(0.05, 0.05, 0, 0.0), finish=(0.45, 0.75, 1.0, 0.1))
     # The reception lowers the speed to 10 once the patient has arrived: then the drops only
     # dribble down under the light gravity.
     return dict(texture="tear.png", maxParticles=26, particleLifespan=0.9, particleLifespanVariance=0.2,
                 angle=angle, angleVariance=14.0, speed=95.0, speedVariance=20.0, gravityy=-220.0,
                 sourcePositionVariancex=3.0, sourcePositionVariancey=3.0,
-                startParticleSize=16.0, startParticleSizeVariance=4.0, finishParticleSize=12.0,
-                start=(0.55, 0.85, 1.0, 0.95), startVar=(0.05, 0.05, 0, 0.05), finish=(0.6, 0.88, 1.0, 0.0))
+                startParticleSize=24.0, startParticleSizeVariance=5.0, finishParticleSize=16.0,
+                start=(0.3, 0.65, 1.0, 1.0), startVar=(0.05, 0.05, 0, 0.0), finish=(0.45, 0.75, 1.0, 0.1))
 
 
 def blast(rgb):
