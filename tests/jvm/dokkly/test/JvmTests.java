@@ -16,7 +16,9 @@ import dokkly.engine.GameRenderer;
 import dokkly.platform.PlatformCalls;
 import java.io.BufferedReader;
 import java.io.File;
+import java.io.InputStream;
 import java.io.InputStreamReader;
+import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -126,34 +128,29 @@ public final class JvmTests {
             "-Djava.library.path=" + System.getProperty("java.library.path"),
             "-Ddokkly.scripts=" + System.getProperty("dokkly.scripts", ""), "-cp", classPath,
             JvmTests.class.getName(), "--child", name));
-        Process child =
-            new ProcessBuilder(command).redirectOutput(ProcessBuilder.Redirect.INHERIT).start();
+        Process child = new ProcessBuilder(command).start();
+        // stderr carries the engine log and the markers; stdout the JVM's own JNI warnings and
+        // the child's verdict. Both are echoed and kept.
         List<String> log = Collections.synchronizedList(new ArrayList<>());
-        Thread reader = new Thread(() -> {
-            try (BufferedReader r = new BufferedReader(
-                     new InputStreamReader(child.getErrorStream(), StandardCharsets.UTF_8))) {
-                for (String line; (line = r.readLine()) != null;) {
-                    log.add(line);
-                    System.err.println(line);
-                }
-            } catch (Exception e) {
-                log.add("@@stderr read failed: " + e);
-            }
-        });
-        reader.start();
+        List<String> out = Collections.synchronizedList(new ArrayList<>());
+        Thread errReader = echo(child.getErrorStream(), log, System.err);
+        Thread outReader = echo(child.getInputStream(), out, System.out);
         if (!child.waitFor(150, TimeUnit.SECONDS)) {
             child.destroyForcibly();
             System.out.println(name + ": FAILED (child JVM timed out)");
             return 1;
         }
-        reader.join();
+        errReader.join();
+        outReader.join();
         int code = child.exitValue();
         if (code != 0) {
             System.out.println(name + ": FAILED (child JVM exit code " + code + ")");
             return 1;
         }
         try {
-            checkCommonLog(log, CASES.get(name).faulty);
+            List<String> everything = new ArrayList<>(log);
+            everything.addAll(out);
+            checkCommonLog(everything, CASES.get(name).faulty);
             LogCheck check = CASES.get(name).logCheck;
             if (check != null) check.check(new ArrayList<>(log));
         } catch (AssertionError e) {
@@ -161,6 +158,23 @@ public final class JvmTests {
             return 1;
         }
         return 0;
+    }
+
+    // Copies the lines of `stream` into `lines` and onto `echo`, on a thread of its own.
+    private static Thread echo(InputStream stream, List<String> lines, PrintStream echo) {
+        Thread t = new Thread(() -> {
+            try (BufferedReader r =
+                     new BufferedReader(new InputStreamReader(stream, StandardCharsets.UTF_8))) {
+                for (String line; (line = r.readLine()) != null;) {
+                    lines.add(line);
+                    echo.println(line);
+                }
+            } catch (Exception e) {
+                lines.add("@@read failed: " + e);
+            }
+        });
+        t.start();
+        return t;
     }
 
     // What no run may log: JNI misuse found by -Xcheck:jni, sanitizer reports, or anything that
@@ -172,6 +186,7 @@ public final class JvmTests {
         Pattern lookupFailed = Pattern.compile("JNI: (class|static method) .* not found.*");
         for (String line : log) {
             Check.isTrue(!line.contains("WARNING in native method")
+                    && !line.startsWith("WARNING: JNI")
                     && !line.contains("FATAL ERROR in native method"),
                 "JNI check: " + line);
             Check.isTrue(!line.contains("AddressSanitizer") && !line.contains("runtime error:")
