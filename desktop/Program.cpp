@@ -236,6 +236,9 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
         monkey.emplace(o.seed ? static_cast<uint64_t>(*o.seed) : 1u, o.monkeyEvents, o.width,
                        o.height);
     }
+    if (headless && script.empty() && !monkey) {
+        eng::log("dokkly: headless with no script and no --monkey: nothing to play");
+    }
     NativeSink sink(natives, o);
     double clock = 0;
     uint64_t frame = 0;

@@ -68,7 +68,14 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclas
     NativeState& s = state();
     eng::Director& director = eng::Director::shared();
     if (s.app) {
-        // The rendering context was recreated: GPU state comes back, the game stays as it is.
+        // The rendering context was recreated: GPU state comes back, the game stays as it is
+        // (also its frame size: the game is laid out once, for the first surface).
+        eng::Size frame = director.getFrameSize();
+        if (width != static_cast<jint>(frame.width) || height != static_cast<jint>(frame.height)) {
+            eng::log("nativeInit: new surface %d x %d; the game keeps its frame of %d x %d",
+                     static_cast<int>(width), static_cast<int>(height),
+                     static_cast<int>(frame.width), static_cast<int>(frame.height));
+        }
         eng::TextureCache::shared().reloadAllTextures();
         eng::NotificationCenter::shared().post("event_come_to_foreground");
         return;
