@@ -1,6 +1,7 @@
 // Drawing through the renderer on the offscreen software surface: real pixels read back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,14 @@ protected:
         r().beginFrame(kBlack);
     }
     void TearDown() override {
+        // A failed picture test leaves the frame it looked at behind, for a look.
+        if (HasFailure() && !lastFrame_.empty()) {
+            auto path = std::filesystem::temp_directory_path() /
+                        (std::string("render_test_") +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+            if (savePng(lastFrame_, path.string()))
+                std::printf("frame written to %s\n", path.c_str());
+        }
         backend_.reset();
         setLogSink({});
         setLogToStderr(true);
@@ -73,6 +82,7 @@ protected:
         backend_->present();
         Image frame;
         EXPECT_TRUE(backend_->readFrame(frame));
+        lastFrame_ = frame;
         return frame;
     }
     // Where the quadrant colours land in the window around (cx, cy), `d` points away.
@@ -85,6 +95,7 @@ protected:
     }
 
     std::unique_ptr<Backend> backend_;
+    Image lastFrame_;
 };
 
 TEST_F(RenderTest, SpriteShowsThePictureUprightAtItsCentre) {
