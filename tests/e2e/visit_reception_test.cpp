@@ -1,7 +1,7 @@
 // A visit from launch to the reception, played by the `dokkly` program headless on
-// visit_reception.dks: the screens in their order, what they send to the platform side and
-// play, the second visit's interstitial, and a picture of every screen (kept under
-// DOKKLY_VISIT_SHOTS for looking at).
+// visit_reception.dks (visit_reception_tall.dks on a tall window): the screens in their order, what
+// they send to the platform side and play, the second visit's interstitial, and a picture of every
+// screen (kept under DOKKLY_VISIT_SHOTS for looking at).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -91,17 +91,22 @@ std::vector<std::string> visitEvents(const fs::path& trace) {
     return out;
 }
 
-class Visit : public ::testing::TestWithParam<const char*> {};
+struct Run {
+    const char* size;
+    const char* script;
+};
+
+class Visit : public ::testing::TestWithParam<Run> {};
 
 TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
-    const std::string size = GetParam();
+    const std::string size = GetParam().size;
     fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / size;
     fs::remove_all(shots);
     fs::create_directories(shots);
     fs::path trace = shots / "trace.jsonl";
     int status = runDokkly(
         {"--headless", "--mute", "--seed", "5", "--size", size, "--ads", "simulate", "--script",
-         DOKKLY_VISIT_SCRIPT, "--trace", trace.string(), "--screenshots", shots.string()},
+         GetParam().script, "--trace", trace.string(), "--screenshots", shots.string()},
         shots / "stderr.txt");
     ASSERT_EQ(status, 0) << readFile(shots / "stderr.txt");
 
@@ -156,11 +161,16 @@ TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeByFourWindows, Visit, ::testing::Values("600x800", "768x1024"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), 'x', '_');
-                             return "size_" + name;
-                         });
+// 3:4 windows, where the background fills the window, and a taller one that cuts its sides.
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, Visit,
+    ::testing::Values(Run{"600x800", DOKKLY_VISIT_SCRIPTS "/visit_reception.dks"},
+                      Run{"768x1024", DOKKLY_VISIT_SCRIPTS "/visit_reception.dks"},
+                      Run{"720x1280", DOKKLY_VISIT_SCRIPTS "/visit_reception_tall.dks"}),
+    [](const auto& info) {
+        std::string name = info.param.size;
+        std::replace(name.begin(), name.end(), 'x', '_');
+        return "size_" + name;
+    });
 
 }  // namespace
