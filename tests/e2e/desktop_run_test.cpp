@@ -154,6 +154,25 @@ TEST(DokklyProgram, HeadlessRunCapturesScreenshotsOfTheFrameSize) {
     }
 }
 
+TEST(DokklyProgram, ACaptureDrawsTheFrameEvenWhenFramesAreSkipped) {
+    fs::path dir = workDir();
+    // 80 frames: the last one (index 79) is not among those --draw-every 7 draws.
+    writeFile(dir / "s.dks", "wait 1.3333\ncapture now\n");
+    eng::Image images[2];
+    const char* every[2] = {"1", "7"};
+    for (int i = 0; i < 2; ++i) {
+        fs::path shots = dir / ("shots" + std::to_string(i));
+        RunResult run =
+            runDokkly({"--headless", "--mute", "--seed", "2", "--draw-every", every[i], "--script",
+                       (dir / "s.dks").string(), "--screenshots", shots.string()},
+                      dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        images[i] = eng::loadImageFile((shots / "now.png").string());
+        ASSERT_FALSE(images[i].empty());
+    }
+    EXPECT_TRUE(images[0].rgba == images[1].rgba);
+}
+
 TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
     fs::path dir = workDir();
     writeFile(dir / "s.dks",
