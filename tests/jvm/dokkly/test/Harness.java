@@ -7,13 +7,14 @@ package dokkly.test;
 
 import dokkly.engine.GameRenderer;
 import dokkly.platform.PlatformCalls;
+import dokkly.platform.ScriptPlayer;
 import java.util.List;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.TimeUnit;
 import java.util.function.Predicate;
 
-final class Harness implements AutoCloseable {
+final class Harness implements AutoCloseable, ScriptPlayer.Host {
     static final String RENDER_THREAD = "render";
     static final String UI_THREAD = "ui";
     static final int FRAMES_PER_SECOND = 60;
@@ -30,13 +31,30 @@ final class Harness implements AutoCloseable {
         GameRenderer.loadLibrary();
     }
 
+    @Override
+    public int width() {
+        return width;
+    }
+
+    @Override
+    public int height() {
+        return height;
+    }
+
+    // The render thread inits the renderer again, as after a lost context.
+    @Override
+    public void contextLost() {
+        GameRenderer.nativeInit(width, height);
+    }
+
     // nativeInit with this harness's size, then one frame so the first scene is running.
     void launch() {
         GameRenderer.nativeInit(width, height);
         frames(1);
     }
 
-    void frames(int count) {
+    @Override
+    public void frames(int count) {
         for (int i = 0; i < count; ++i) GameRenderer.nativeDrawFrame();
     }
 
@@ -75,16 +93,26 @@ final class Harness implements AutoCloseable {
         frames(1);
     }
 
-    void touch(int action, double x, double y) {
+    @Override
+    public void touch(int action, double x, double y) {
         float px = pixelX(x), py = pixelY(y);
         onUi(() -> GameRenderer.nativeTouch(action, 0, px, py));
     }
 
-    void key(int code) { onUi(() -> GameRenderer.nativeKey(code)); }
+    @Override
+    public void key(int code) {
+        onUi(() -> GameRenderer.nativeKey(code));
+    }
 
-    void pause() { onUi(GameRenderer::nativePause); }
+    @Override
+    public void pause() {
+        onUi(GameRenderer::nativePause);
+    }
 
-    void resume() { onUi(GameRenderer::nativeResume); }
+    @Override
+    public void resume() {
+        onUi(GameRenderer::nativeResume);
+    }
 
     // The title screen's play button: (0.4 W, 0.4 H) of the background, which fills the window.
     void tapPlay() { tap(0.4 * width, 0.4 * height); }

@@ -14,6 +14,7 @@ import com.vuzorizud.AdNetworks.AdsHandler;
 import com.vuzorizud.AdNetworks.ChartboostBridge;
 import dokkly.engine.GameRenderer;
 import dokkly.platform.PlatformCalls;
+import dokkly.platform.ScriptPlayer;
 import java.io.BufferedReader;
 import java.io.File;
 import java.io.InputStream;

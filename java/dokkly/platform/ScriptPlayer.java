@@ -2,9 +2,10 @@
 // through the natives of a real JVM, with the same timing as the desktop program: `wait S` is
 // round(S x 60) frames, `tap` a down, one frame and an up, `drag` a down, STEPS evenly spaced
 // moves (at least one frame each) and an up. Coordinates are window points from the lower-left
-// corner, or percentages of the window. Touches, keys and lifecycle changes come from the
-// harness's ui thread, reports from a "platform" thread; `capture` draws nothing extra here.
-package dokkly.test;
+// corner, or percentages of the window. The host decides on which threads input arrives;
+// reports come from a thread named "platform", as a platform side's would. `capture` is handed to
+// the host (a JVM run has no screenshots of its own).
+package dokkly.platform;
 
 import com.android.googleplayservices.GameCenter;
 import com.vuzorizud.AdNetworks.AdsHandler;
@@ -16,13 +17,39 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 
-final class ScriptPlayer {
-    private final Harness h;
+public final class ScriptPlayer {
+    // What a script acts on: the renderer natives, called on the threads the host chooses.
+    // Coordinates are window points from the lower-left corner.
+    public interface Host {
+        int width();
 
-    ScriptPlayer(Harness h) { this.h = h; }
+        int height();
 
-    // Plays every command of the file; a line it cannot read fails the test with its number.
-    void play(Path script) throws IOException, InterruptedException {
+        void frames(int count);
+
+        void touch(int action, double x, double y);
+
+        void key(int keyCode);
+
+        void pause();
+
+        void resume();
+
+        // The renderer's init again (the rendering context was recreated).
+        void contextLost();
+
+        default void capture(String name) {}
+    }
+
+    public static final int FRAMES_PER_SECOND = 60;
+
+    private final Host h;
+
+    public ScriptPlayer(Host host) { this.h = host; }
+
+    // Plays every command of the file, up to its end or `quit`. A line it cannot read throws an
+    // IllegalArgumentException naming the file and line; nothing after it is played.
+    public void play(Path script) throws IOException, InterruptedException {
         List<String> lines = Files.readAllLines(script, StandardCharsets.UTF_8);
         for (int i = 0; i < lines.size(); ++i) {
             List<String> words = tokenize(lines.get(i));
@@ -30,7 +57,8 @@ final class ScriptPlayer {
             try {
                 if (!command(words)) return;
             } catch (RuntimeException e) {
-                throw new AssertionError(script + ":" + (i + 1) + ": " + e.getMessage(), e);
+                throw new IllegalArgumentException(
+                    script + ":" + (i + 1) + ": " + e.getMessage(), e);
             }
         }
     }
@@ -68,12 +96,13 @@ final class ScriptPlayer {
                 h.resume();
                 return true;
             case "context-lost":
-                GameRenderer.nativeInit(h.width, h.height);
+                h.contextLost();
                 return true;
             case "report":
                 report(w.subList(1, w.size()));
                 return true;
             case "capture":
+                h.capture(w.get(1));
                 return true;
             case "quit":
                 return false;
@@ -139,14 +168,14 @@ final class ScriptPlayer {
         platform.join();
     }
 
-    static int frames(double seconds) {
-        long f = Math.round(seconds * Harness.FRAMES_PER_SECOND);
+    public static int frames(double seconds) {
+        long f = Math.round(seconds * FRAMES_PER_SECOND);
         return f > 0 ? (int) Math.min(f, Integer.MAX_VALUE) : 0;
     }
 
-    private double x(String text) { return coordinate(text, h.width); }
+    private double x(String text) { return coordinate(text, h.width()); }
 
-    private double y(String text) { return coordinate(text, h.height); }
+    private double y(String text) { return coordinate(text, h.height()); }
 
     private static double coordinate(String text, int extent) {
         if (text.endsWith("%")) {
@@ -156,7 +185,7 @@ final class ScriptPlayer {
     }
 
     // Words of a line: blanks separate, "..." quotes (with \" and \\), # outside quotes ends it.
-    static List<String> tokenize(String line) {
+    public static List<String> tokenize(String line) {
         List<String> out = new ArrayList<>();
         int i = 0;
         while (i < line.length()) {
