@@ -43,10 +43,10 @@ def tears(angle, big):
 
 def blast(rgb):
     r, g, b = rgb
-    return dict(texture="dot.png", maxParticles=70, duration=0.18, particleLifespan=0.8, particleLifespanVariance=0.25,
-                angle=90.0, angleVariance=180.0, speed=190.0, speedVariance=70.0, gravityy=-120.0,
-                sourcePositionVariancex=10.0, sourcePositionVariancey=10.0,
-                startParticleSize=26.0, startParticleSizeVariance=10.0, finishParticleSize=6.0,
+    return dict(texture="dot.png", maxParticles=90, duration=0.2, particleLifespan=0.85, particleLifespanVariance=0.25,
+                angle=90.0, angleVariance=180.0, speed=200.0, speedVariance=80.0, gravityy=-120.0,
+                sourcePositionVariancex=12.0, sourcePositionVariancey=12.0,
+                startParticleSize=38.0, startParticleSizeVariance=12.0, finishParticleSize=10.0,
                 start=(r, g, b, 1.0), startVar=(0.08, 0.08, 0.08, 0), finish=(r, g, b, 0.0))
 
 
@@ -61,20 +61,20 @@ DEFINITIONS = {
         texture="dot.png", maxParticles=34, particleLifespan=0.9, particleLifespanVariance=0.3,
         angle=90.0, angleVariance=180.0, speed=26.0, speedVariance=10.0,
         sourcePositionx=50.0, sourcePositiony=50.0, sourcePositionVariancex=14.0, sourcePositionVariancey=14.0,
-        startParticleSize=70.0, startParticleSizeVariance=16.0, finishParticleSize=100.0,
-        start=(1.0, 0.3, 0.32, 0.45), startVar=(0, 0.1, 0.1, 0.1), finish=(1.0, 0.45, 0.2, 0.0)),
+        startParticleSize=60.0, startParticleSizeVariance=16.0, finishParticleSize=120.0,
+        start=(1.0, 0.35, 0.3, 0.22), startVar=(0, 0.1, 0.1, 0.06), finish=(1.0, 0.6, 0.2, 0.0)),
     "Particles/sleepParticle.plist": dict(
         texture="z.png", maxParticles=4, particleLifespan=2.2, particleLifespanVariance=0.3,
         angle=65.0, angleVariance=12.0, speed=34.0, speedVariance=6.0, gravityx=6.0,
         sourcePositionx=50.0, sourcePositiony=50.0, sourcePositionVariancex=4.0,
-        startParticleSize=20.0, startParticleSizeVariance=4.0, finishParticleSize=36.0,
+        startParticleSize=30.0, startParticleSizeVariance=4.0, finishParticleSize=48.0,
         rotationStart=-10.0, rotationStartVariance=8.0, rotationEnd=12.0, rotationEndVariance=8.0,
         start=(0.85, 0.9, 1.0, 1.0), finish=(0.85, 0.9, 1.0, 0.0)),
     "Particles/brownBlast.plist": blast((0.66, 0.42, 0.23)),
     "Particles/blueBlast.plist": blast((0.29, 0.66, 1.0)),
     "Particles/greenBlast.plist": blast((0.36, 0.81, 0.42)),
     "Particles/redBlast.plist": blast((1.0, 0.35, 0.37)),
-    "Particles/beigeBlast.plist": blast((0.96, 0.86, 0.65)),
+    "Particles/beigeBlast.plist": blast((0.86, 0.7, 0.42)),
     "Particles/tummySparkles.plist": dict(
         texture="star.png", maxParticles=120, particleLifespan=1.3, particleLifespanVariance=0.4,
         angle=90.0, angleVariance=180.0, speed=45.0, speedVariance=20.0,
