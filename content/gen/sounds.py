@@ -60,14 +60,18 @@ def tone(freq, seconds, amp=0.5, attack=0.005, decay=0.3, partials=((1, 1.0),), 
     out = [0.0] * n
     phase = [0.0] * len(partials)
     a = max(1, int(attack * RATE))
+    tail = max(1, int(0.015 * RATE))  # every tone ends in a short fade: no click where it is cut
     for i in range(n):
         t = i / RATE
         fr = freq if sweep_to is None else freq * (sweep_to / freq) ** (i / n)
         if vibrato:
             fr *= 1 + vibrato * math.sin(TAU * vib_rate * t)
-        e = (i / a if i < a else math.exp(-(t - attack) / decay)) * amp
+        e = (i / a if i < a else math.exp(-(t - attack) / decay)) * amp * min(1.0, (n - i) / tail)
         s = 0.0
         for k, (mult, w) in enumerate(partials):
+            # Partials at or above the Nyquist band would fold back as stray high tones.
+            if fr * mult >= 0.45 * RATE:
+                continue
             phase[k] += TAU * fr * mult / RATE
             s += w * math.sin(phase[k])
         out[i] = s * e
@@ -224,11 +228,11 @@ def hz(name):
 
 
 def marimba(freq, seconds=0.9, amp=0.3):
-    return tone(freq, seconds, amp, attack=0.004, decay=0.22, partials=((1, 1.0), (4, 0.18), (10, 0.04)))
+    return tone(freq, seconds, amp, attack=0.008, decay=0.22, partials=((1, 1.0), (4, 0.12)))
 
 
 def pluck(freq, seconds=0.5, amp=0.16):
-    return tone(freq, seconds, amp, attack=0.006, decay=0.12, partials=((1, 1.0), (2, 0.35), (3, 0.12)))
+    return tone(freq, seconds, amp, attack=0.008, decay=0.12, partials=((1, 1.0), (2, 0.35), (3, 0.12)))
 
 
 def bass(freq, seconds=0.5, amp=0.35):
