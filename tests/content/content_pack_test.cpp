@@ -119,38 +119,47 @@ const std::map<std::string, int>& numberedNames() {
     return table;
 }
 
-// The names a quoted content name stands for, or an empty list and a reason.
-std::vector<std::string> expand(const std::string& name, const std::set<std::string>& items,
+std::string escapeRegex(const std::string& text) {
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+// The names a quoted content name stands for, or an empty list and a reason. A patient picture
+// takes both prefixes; a numbered pill name every number the game can draw; any other pattern
+// (an item rule, a folder per kind) stands for the known names it matches: the item tables'
+// pictures and the manifest's files.
+std::vector<std::string> expand(const std::string& name, const std::set<std::string>& known,
                                 std::string* why) {
     if (name.find('%') == std::string::npos) return {name};
     std::vector<std::string> out;
-    if (size_t at = name.find("%s"); at != std::string::npos) {
-        if (name.rfind("Character/", 0) == 0) {
-            for (const char* prefix : {"fiona_", "ben_"}) {
-                out.push_back(std::string(name).replace(at, 2, prefix));
-            }
-            return out;
+    if (auto it = numberedNames().find(name); it != numberedNames().end()) {
+        size_t at = name.find("%d");
+        for (int i = 0; i < it->second; ++i) {
+            out.push_back(std::string(name).replace(at, 2, std::to_string(i)));
         }
-        // An item rule: the item tables say what fills it.
-        std::regex rule("^" + std::regex_replace(name.substr(0, at), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                        "[^/]+" +
-                        std::regex_replace(name.substr(at + 2), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                        "$");
-        for (const auto& n : items) {
-            if (std::regex_match(n, rule)) out.push_back(n);
-        }
-        if (out.empty()) *why = "no item of the tables fills this rule";
         return out;
     }
-    auto it = numberedNames().find(name);
-    if (it == numberedNames().end()) {
-        *why = "a numbered name this test does not know how the game fills (add it to numberedNames)";
-        return {};
+    size_t at = name.find("%s");
+    if (name.rfind("Character/", 0) == 0 && at != std::string::npos &&
+        name.find('%', at + 2) == std::string::npos) {
+        for (const char* prefix : {"fiona_", "ben_"}) {
+            out.push_back(std::string(name).replace(at, 2, prefix));
+        }
+        return out;
     }
-    size_t at = name.find("%d");
-    for (int i = 0; i < it->second; ++i) {
-        out.push_back(std::string(name).replace(at, 2, std::to_string(i)));
+    std::string pattern = "^";
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 1 < name.size() && std::string("sdi").find(name[i + 1]) != std::string::npos) {
+            pattern += name[i + 1] == 's' ? "[^/]+" : "[0-9]+";
+            ++i;
+        } else {
+            pattern += escapeRegex(std::string(1, name[i]));
+        }
     }
+    std::regex rule(pattern + "$");
+    for (const auto& n : known) {
+        if (std::regex_match(n, rule)) out.push_back(n);
+    }
+    if (out.empty()) *why = "no picture of the item tables or the manifest fills this pattern";
     return out;
 }
 
@@ -173,8 +182,9 @@ PictureSize decodePicture(const std::string& bytes) {
 }  // namespace
 
 TEST(ContentPack, EveryNameTheGameSourcesUseResolvesToAFile) {
-    std::set<std::string> items;
-    for (const auto& [n, who] : itemPictures()) items.insert(n);
+    std::set<std::string> known;
+    for (const auto& [n, who] : itemPictures()) known.insert(n);
+    for (const auto& e : readManifest()) known.insert(e.name);
     // Content names are folder/file paths of plain characters (one has a space); a quoted text
     // with anything else (a placeholder in a comment, a format of the log) is no content name.
     std::regex quoted(R"re("([A-Za-z0-9_%. -]*/[A-Za-z0-9_%./ -]*\.(png|plist|wav|ttf))")re");
@@ -188,7 +198,7 @@ TEST(ContentPack, EveryNameTheGameSourcesUseResolvesToAFile) {
              m != std::sregex_iterator(); ++m) {
             std::string name = (*m)[1];
             std::string why;
-            auto names = expand(name, items, &why);
+            auto names = expand(name, known, &why);
             EXPECT_FALSE(names.empty()) << file.path().filename() << ": \"" << name << "\": " << why;
             for (const auto& n : names) {
                 ++scanned;
