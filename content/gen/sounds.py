@@ -351,7 +351,7 @@ def laugh(base, vowel, count, step, seed, rate=1.0):
         return base * (1.0 - 0.06 * k) * (1 + 0.25 * max(0.0, 1 - (t - k * step) / step))
 
     v = voice(total, pitch, [(0, vowel)], syllables(starts, step * 0.62, 0.012, 0.05),
-              breath=0.15, vibrato=0.03, vib_rate=11, seed=seed, formant_scale=1.35 * rate)
+              breath=0.06, vibrato=0.03, vib_rate=11, seed=seed, formant_scale=1.35 * rate)
     return fade(normalise(v, 0.6))
 
 
@@ -396,7 +396,7 @@ def cry():
 
     vowels = [(0.0, "u"), (0.12, "a"), (0.95, "a"), (1.1, "u"), (1.3, "u"), (1.42, "a"), (2.1, "a"), (2.2, "u")]
     amp = syllables([0.0, 1.3], 0.95, 0.08, 0.25)
-    v = voice(2.35, pitch, vowels, amp, breath=0.1, vibrato=0.035, vib_rate=7.5, seed=12)
+    v = voice(2.35, pitch, vowels, amp, breath=0.05, vibrato=0.035, vib_rate=7.5, seed=12)
     return fade(normalise(v, 0.55))
 
 
@@ -405,7 +405,7 @@ def sob():
         return 360 - 40 * (t % 0.28) / 0.28
 
     starts = [0.0, 0.28, 0.56]
-    v = voice(1.0, pitch, [(0, "o")], syllables(starts, 0.16, 0.01, 0.08), breath=0.2, seed=13)
+    v = voice(1.0, pitch, [(0, "o")], syllables(starts, 0.16, 0.01, 0.08), breath=0.12, seed=13)
     sniff = shape(highpass(noise(0.25, 14, 0.4), 2500), env_ar(int(0.25 * RATE), 0.08, 0.05))
     mix(v, sniff, at=0.75, gain=0.6)
     return fade(normalise(v, 0.5))
