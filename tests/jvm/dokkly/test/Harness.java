@@ -8,6 +8,7 @@ package dokkly.test;
 import dokkly.engine.GameRenderer;
 import dokkly.platform.PlatformCalls;
 import dokkly.platform.ScriptPlayer;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
@@ -21,6 +22,8 @@ final class Harness implements AutoCloseable, ScriptPlayer.Host {
 
     final int width;
     final int height;
+    private int framesDrawn = 0;
+    private final List<Double> times = new ArrayList<>();
     private final ExecutorService ui =
         Executors.newSingleThreadExecutor(r -> new Thread(r, UI_THREAD));
 
@@ -55,7 +58,30 @@ final class Harness implements AutoCloseable, ScriptPlayer.Host {
 
     @Override
     public void frames(int count) {
-        for (int i = 0; i < count; ++i) GameRenderer.nativeDrawFrame();
+        for (int i = 0; i < count; ++i) {
+            stamp();
+            GameRenderer.nativeDrawFrame();
+            ++framesDrawn;
+            stamp();
+        }
+    }
+
+    // Gives every call recorded since the last stamp the game time now: the frames drawn so far
+    // times 1/60 s (so a call made during frame k, counting from 1, is at k/60 s, and one made by
+    // nativeInit before any frame at 0), as the desktop program's trace counts it.
+    void stamp() {
+        int count = PlatformCalls.count();
+        synchronized (times) {
+            while (times.size() < count) times.add((double) framesDrawn / FRAMES_PER_SECOND);
+        }
+    }
+
+    // The game time of each recorded call, by position (after stamp()).
+    List<Double> callTimes() {
+        stamp();
+        synchronized (times) {
+            return new ArrayList<>(times);
+        }
     }
 
     void seconds(double s) { frames((int) Math.round(s * FRAMES_PER_SECOND)); }

@@ -21,6 +21,7 @@ import java.io.InputStream;
 import java.io.InputStreamReader;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
@@ -44,18 +45,25 @@ public final class JvmTests {
         void check(List<String> log);
     }
 
+    // Runs in the parent before the child JVM starts; may add system properties for the child.
+    interface ParentStep {
+        void run(Map<String, String> childProperties) throws Exception;
+    }
+
     private static final class Case {
         final Body body;
         final LogCheck logCheck;
         // Runs the child with the faulty platform side ahead of the regular one.
         final boolean faulty;
+        final ParentStep before;
 
-        Case(Body body, LogCheck logCheck) { this(body, logCheck, false); }
+        Case(Body body, LogCheck logCheck) { this(body, logCheck, false, null); }
 
-        Case(Body body, LogCheck logCheck, boolean faulty) {
+        Case(Body body, LogCheck logCheck, boolean faulty, ParentStep before) {
             this.body = body;
             this.logCheck = logCheck;
             this.faulty = faulty;
+            this.before = before;
         }
     }
 
@@ -81,8 +89,10 @@ public final class JvmTests {
             new Case(JvmTests::reportsFromThreads, JvmTests::reportsFromThreadsLog));
         CASES.put("reports_reach_the_mediation", new Case(JvmTests::reports, JvmTests::reportsLog));
         CASES.put("tour_script_plays_through_the_jvm", new Case(JvmTests::tourScript, null));
+        CASES.put("same_calls_as_the_desktop_program",
+            new Case(JvmTests::sameCallsAsDesktop, null, false, JvmTests::runDesktopProgram));
         CASES.put("faulty_platform_side_is_survived",
-            new Case(JvmTests::faultyPlatform, JvmTests::faultyPlatformLog, true));
+            new Case(JvmTests::faultyPlatform, JvmTests::faultyPlatformLog, true, null));
     }
 
     private JvmTests() {}
@@ -101,7 +111,8 @@ public final class JvmTests {
     // ---- process plumbing ----
 
     private static int runChild(String name) {
-        try (Harness h = new Harness(WIDTH, HEIGHT)) {
+        int[] size = size(System.getProperty("dokkly.size", WIDTH + "x" + HEIGHT));
+        try (Harness h = new Harness(size[0], size[1])) {
             CASES.get(name).body.run(h);
             System.out.println(name + ": passed (" + PlatformCalls.count() + " platform calls)");
             return 0;
@@ -125,10 +136,26 @@ public final class JvmTests {
             }
             classPath = faulty + File.pathSeparator + classPath;
         }
-        List<String> command = new ArrayList<>(List.of(java, "-Xcheck:jni",
-            "-Djava.library.path=" + System.getProperty("java.library.path"),
-            "-Ddokkly.scripts=" + System.getProperty("dokkly.scripts", ""), "-cp", classPath,
-            JvmTests.class.getName(), "--child", name));
+        // The child gets every dokkly.* property of the parent, and what the case's parent step
+        // adds.
+        Map<String, String> properties = new LinkedHashMap<>();
+        for (String key : System.getProperties().stringPropertyNames()) {
+            if (key.startsWith("dokkly.")) properties.put(key, System.getProperty(key));
+        }
+        Path scratch = Files.createTempDirectory("dokkly-jvm-");
+        properties.put("dokkly.scratch", scratch.toString());
+        try {
+            if (CASES.get(name).before != null) CASES.get(name).before.run(properties);
+        } catch (Exception | AssertionError e) {
+            System.out.println(name + ": FAILED before the child JVM: " + e.getMessage());
+            return 1;
+        }
+        List<String> command = new ArrayList<>(List.of(
+            java, "-Xcheck:jni", "-Djava.library.path=" + System.getProperty("java.library.path")));
+        for (Map.Entry<String, String> p : properties.entrySet()) {
+            command.add("-D" + p.getKey() + "=" + p.getValue());
+        }
+        command.addAll(List.of("-cp", classPath, JvmTests.class.getName(), "--child", name));
         Process child = new ProcessBuilder(command).start();
         // stderr carries the engine log and the markers; stdout the JVM's own JNI warnings and
         // the child's verdict. Both are echoed and kept.
@@ -723,5 +750,90 @@ public final class JvmTests {
         Check.once(calls, Check.event("Game_Play", "Button", "Play"), "play event");
         Check.once(calls, Check.event("Game_Play", "Selection", "Fiona"), "Fiona picked");
         Check.onRenderThread(calls);
+    }
+
+    static int[] size(String text) {
+        String[] wh = text.split("x");
+        Check.isTrue(wh.length == 2, "a size WxH: " + text);
+        return new int[] {Integer.parseInt(wh[0]), Integer.parseInt(wh[1])};
+    }
+
+    // The parent's step of same_calls_as_the_desktop_program: the `dokkly` program plays the
+    // script (-Ddokkly.script) headless at -Ddokkly.size with its ads simulator off and writes its
+    // trace, which the child reads (dokkly.trace).
+    static void runDesktopProgram(Map<String, String> properties) throws Exception {
+        String program = properties.get("dokkly.program"), script = properties.get("dokkly.script");
+        Check.isTrue(program != null && script != null, "-Ddokkly.program and -Ddokkly.script");
+        Path trace = Paths.get(properties.get("dokkly.scratch"), "desktop.trace");
+        List<String> command = List.of(program, "--headless", "--size",
+            properties.getOrDefault("dokkly.size", WIDTH + "x" + HEIGHT), "--script", script,
+            "--trace", trace.toString(), "--ads", "off", "--mute");
+        Process p = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String output = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        Check.isTrue(p.waitFor(120, TimeUnit.SECONDS), "the dokkly program finished");
+        Check.equal(0, p.exitValue(), "exit status of " + command + "\n" + output);
+        properties.put("dokkly.trace", trace.toString());
+    }
+
+    // One platform call as both hosts can write it: time in frames, class name without its
+    // package, method and arguments.
+    static String row(long frame, String className, String method, List<String> args) {
+        String simple = className.substring(className.lastIndexOf('/') + 1);
+        return "frame " + frame + ": " + simple + "." + method + args;
+    }
+
+    static String argText(Object a) {
+        if (a instanceof Double && ((Double) a) == Math.rint((Double) a)) {
+            return Long.toString(((Double) a).longValue());
+        }
+        return String.valueOf(a);
+    }
+
+    // The same script through the JVM's natives makes the same platform calls, with the same
+    // arguments, in the same frames as through the desktop program's in-process platform side.
+    static void sameCallsAsDesktop(Harness h) throws Exception {
+        List<String> expected = new ArrayList<>();
+        for (String line : Files.readAllLines(Paths.get(System.getProperty("dokkly.trace")))) {
+            if (line.isBlank()) continue;
+            @SuppressWarnings("unchecked")
+            Map<String, Object> record = (Map<String, Object>) Json.parse(line);
+            if (!"call".equals(record.get("kind"))) continue;
+            List<String> args = new ArrayList<>();
+            for (Object a : (List<?>) record.get("args")) args.add(argText(a));
+            long frame = Math.round((Double) record.get("t") * Harness.FRAMES_PER_SECOND);
+            expected.add(
+                row(frame, (String) record.get("class"), (String) record.get("method"), args));
+        }
+
+        GameRenderer.nativeInit(h.width, h.height);
+        new ScriptPlayer(h).play(Paths.get(System.getProperty("dokkly.script")));
+        List<PlatformCalls.Call> calls = Harness.calls();
+        List<Double> times = h.callTimes();
+        List<String> actual = new ArrayList<>();
+        for (int i = 0; i < calls.size(); ++i) {
+            PlatformCalls.Call c = calls.get(i);
+            List<String> args = new ArrayList<>();
+            for (Object a : c.args) args.add(String.valueOf(a));
+            // The desktop trace never shows the Chartboost signature.
+            if (c.method.equals("setAppSignature")) {
+                Check.isTrue(CB_SIGNATURE.matcher(args.get(0)).matches(), "signature form");
+                args.set(0, "<secret>");
+            }
+            long frame = Math.round(times.get(i) * Harness.FRAMES_PER_SECOND);
+            actual.add(row(frame, c.className, c.method, args));
+        }
+        Check.isTrue(!expected.isEmpty(), "the desktop trace has calls");
+        if (!expected.equals(actual)) {
+            int i = 0;
+            while (
+                i < expected.size() && i < actual.size() && expected.get(i).equals(actual.get(i)))
+                ++i;
+            int from = Math.max(0, i - 3);
+            throw new AssertionError("the hosts differ at call " + i
+                + "\n desktop: " + expected.subList(from, Math.min(expected.size(), i + 4))
+                + "\n     JVM: " + actual.subList(from, Math.min(actual.size(), i + 4)));
+        }
+        Check.onRenderThread(calls);
+        System.out.println("same calls as the desktop program: " + actual.size());
     }
 }
