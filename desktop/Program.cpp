@@ -247,10 +247,12 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
     std::vector<eng::InputEvent> events;
 
     for (;;) {
-        if (player.empty() && monkey && monkey->remaining() > 0) {
-            player.append(monkey->next(visibleButtons()));
-        }
+        // The script first, then the monkey's events, one at a time as the screens change.
         bool due = player.beforeFrame(sink);
+        while (!due && !sink.quitRequested && monkey && monkey->remaining() > 0) {
+            player.append(monkey->next(visibleButtons()));
+            due = player.beforeFrame(sink);
+        }
         if (sink.quitRequested) break;
         double dt = kHeadlessFrame;
         bool draw = true;

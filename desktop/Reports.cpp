@@ -110,8 +110,10 @@ const Report kReports[] = {
          DOKKLY_ADS(signInStatus)(env, nullptr, intArg(a, 0));
      }},
     {{"rewardUser", ""},
-     [](JNIEnv* env, const Args&, JavaStrings&) { DOKKLY_ADS(rewardUser)
-                                                  (env, nullptr); }},
+     [](JNIEnv* env, const Args&, JavaStrings&) {
+         DOKKLY_ADS(rewardUser)
+         (env, nullptr);
+     }},
     {{"cloudDataReceived", "s"},
      [](JNIEnv* env, const Args& a, JavaStrings& t) {
          Java_com_android_googleplayservices_GameCenter_cloudDataReceived(env, nullptr, t(a[0]));

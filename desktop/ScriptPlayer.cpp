@@ -112,7 +112,11 @@ bool ScriptPlayer::beforeFrame(InputSink& sink) {
     while (!quit_ && !steps_.empty()) {
         Step& s = steps_.front();
         if (s.kind == Step::Kind::Frames) {
-            if (--s.frames <= 0) steps_.pop_front();
+            if (s.frames <= 0) {
+                steps_.pop_front();
+                continue;
+            }
+            if (--s.frames == 0) steps_.pop_front();
             return true;
         }
         // Taken off the queue first: a sink may append steps while handling this one.

@@ -257,18 +257,33 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
 
 TEST(DokklyProgram, TheSameSeedRepeatsAWholeRandomRun) {
     fs::path dir = workDir();
+    // To the reception, whose tears are random, then random input.
+    writeFile(dir / "s.dks",
+              "wait 1.5\ntap 40% 40%\nwait 2\ntap 62% 50%\nwait 4\ncapture reception\n");
     std::string traces[2];
+    eng::Image pictures[2];
+    // The same folders for both runs: the trace names the screenshot's path.
+    fs::path shots = dir / "shots";
     for (int i = 0; i < 2; ++i) {
         fs::path trace = dir / ("t" + std::to_string(i) + ".jsonl");
         RunResult run = runDokkly(
-            {"--headless", "--mute", "--seed", "11", "--monkey", "80", "--draw-every", "4", "--ads",
+            {"--headless", "--mute", "--seed", "11", "--script", (dir / "s.dks").string(),
+             "--screenshots", shots.string(), "--monkey", "80", "--draw-every", "4", "--ads",
              "simulate", "--trace", trace.string(), "--gallery", (dir / "gallery").string()},
             dir);
         ASSERT_EQ(run.status, 0) << run.err;
         traces[i] = readFile(trace);
+        pictures[i] = eng::loadImageFile((shots / "reception.png").string());
+        ASSERT_FALSE(pictures[i].empty());
+        fs::remove_all(shots);
+        fs::remove_all(dir / "gallery");
     }
-    EXPECT_GT(std::count(traces[0].begin(), traces[0].end(), '\n'), 3);
+    // The monkey played after the script: the trace goes on after the capture.
+    size_t capture = traces[0].find("capture: saved");
+    ASSERT_NE(capture, std::string::npos);
+    EXPECT_GT(std::count(traces[0].begin() + capture, traces[0].end(), '\n'), 5);
     EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_TRUE(pictures[0].rgba == pictures[1].rgba);
 }
 
 // Random input on the window shapes of common phones and tablets: every run must end cleanly
