@@ -4,6 +4,9 @@
     build.py --manifest content/manifest --out BUILD/content [--rsvg rsvg-convert] [--jobs N]
     build.py --manifest content/manifest --out BUILD/content --contact-sheet
 
+The second form draws OUT/contact_sheet.png (every picture, labelled) and OUT/previews/ (the
+pictures put together as the stations place them; see previews.py).
+
 Writes every file the manifest lists under OUT/resources/<name>: pictures are drawn as SVG
 (kept under OUT/svg/) and rasterised with rsvg-convert, several at a time; particle definitions
 are written as plists with their textures embedded; sounds are synthesised; the font is copied.
@@ -33,6 +36,7 @@ import art_treatment  # noqa: E402,F401
 import particles  # noqa: E402
 import sounds  # noqa: E402
 import contact_sheet  # noqa: E402
+import previews  # noqa: E402
 
 FONT_SOURCES = [
     "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
@@ -229,7 +233,7 @@ def main():
     if args.contact_sheet:
         entries = read_manifest(args.manifest)
         names = [(e.name, e.size) for e in entries if e.name.endswith(".png")]
-        return contact_sheet.make(names, args.out, args.rsvg)
+        return contact_sheet.make(names, args.out, args.rsvg) or previews.make(args.out, args.rsvg)
     return build(args)
 
 
