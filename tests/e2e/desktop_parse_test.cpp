@@ -1,11 +1,14 @@
 // The `dokkly` program's command line, script language and script timing, checked in-process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include "desktop/Json.h"
+#include "desktop/Monkey.h"
 #include "desktop/Options.h"
+#include "desktop/Reports.h"
 #include "desktop/Script.h"
 #include "desktop/ScriptPlayer.h"
 
@@ -278,6 +281,78 @@ TEST(DesktopScriptTiming, QuitStopsThePlayer) {
     auto [events, frames] = play("wait 0.05\nkey back\nquit\nwait 10\nkey menu");
     EXPECT_EQ(events, (std::vector<std::string>{"@3 key 4", "@3 quit"}));
     EXPECT_EQ(frames, 3);
+}
+
+TEST(DesktopScriptTiming, AnEmptyWaitTakesNoFrame) {
+    std::vector<Step> steps(2);
+    steps[0].kind = Step::Kind::Frames;
+    steps[0].frames = 0;
+    steps[1].kind = Step::Kind::Key;
+    steps[1].keyCode = 4;
+    ScriptPlayer player(steps);
+    RecordingSink sink;
+    EXPECT_FALSE(player.beforeFrame(sink));
+    EXPECT_EQ(sink.events, std::vector<std::string>{"@0 key 4"});
+}
+
+// Every monkey event is well formed: touches go down before they move and end, stay inside the
+// window, and reports match their native's arguments. The same seed gives the same events.
+TEST(DesktopMonkey, EventsAreWellFormedAndRepeat) {
+    const std::vector<std::pair<double, double>> buttons{{100, 200}, {300, 650}};
+    auto run = [&](uint64_t seed) -> std::vector<std::string> {
+        Monkey monkey(seed, 400, 600, 800);
+        std::vector<std::string> out;
+        bool down = false;
+        for (std::vector<Step> steps = monkey.next(buttons); !steps.empty();
+             steps = monkey.next(buttons)) {
+            for (const Step& s : steps) {
+                switch (s.kind) {
+                    case Step::Kind::Touch:
+                        EXPECT_EQ(s.action == 0, !down)
+                            << "a touch goes down once, then moves and ends";
+                        down = s.action < 2;
+                        EXPECT_TRUE(s.x >= 0 && s.x <= 600 && s.y >= 0 && s.y <= 800);
+                        out.push_back("touch " + std::to_string(s.action) + " " + jsonNumber(s.x) +
+                                      " " + jsonNumber(s.y));
+                        break;
+                    case Step::Kind::Report: {
+                        const ReportSpec* spec = findReport(s.name);
+                        if (!spec || spec->args.size() != s.args.size()) {
+                            ADD_FAILURE() << "report " << s.name << " does not match its native";
+                            break;
+                        }
+                        for (size_t i = 0; i < s.args.size(); ++i) {
+                            EXPECT_EQ(spec->args[i] == 'i',
+                                      std::holds_alternative<int32_t>(s.args[i]));
+                        }
+                        out.push_back("report " + s.name);
+                        break;
+                    }
+                    case Step::Kind::Frames:
+                        EXPECT_GE(s.frames, 1);
+                        out.push_back("frames " + std::to_string(s.frames));
+                        break;
+                    case Step::Kind::Key:
+                        EXPECT_TRUE(s.keyCode == 4 || s.keyCode == 82);
+                        out.push_back("key " + std::to_string(s.keyCode));
+                        break;
+                    default:
+                        out.push_back("other " + std::to_string(int(s.kind)));
+                }
+            }
+        }
+        EXPECT_FALSE(down);
+        return out;
+    };
+    std::vector<std::string> a = run(9);
+    EXPECT_EQ(a, run(9));
+    EXPECT_NE(a, run(10));
+    // Every kind of event shows up in a run of this length.
+    for (const char* kind : {"touch 1", "touch 3", "report ", "key 4", "key 82", "other "}) {
+        EXPECT_TRUE(std::any_of(a.begin(), a.end(), [&](const std::string& e) {
+            return e.rfind(kind, 0) == 0;
+        })) << kind;
+    }
 }
 
 TEST(DesktopJson, StringsAreAlwaysValidJson) {
