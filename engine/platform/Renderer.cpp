@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DrawRecording.h"
 #include "engine/res/Texture.h"
 
 namespace eng {
@@ -97,6 +98,63 @@ inline bool overlaps(const Rect& vis, float x0, float y0, float x1, float y1) {
            vis.size.width > 0 && vis.size.height > 0;
 }
 
+using Call = DrawRecording::Call;
+
+void recordCopy(DrawRecording* rec, Call::Kind kind, SDL_Texture* tex, SDL_BlendMode mode,
+                Color4B tint, const SDL_Rect& src, const SDL_FRect& dst, double angle = 0,
+                int flip = 0, bool cpuBlend = false) {
+    if (!rec) return;
+    Call c;
+    c.kind = kind;
+    c.texture = tex;
+    c.blendMode = int(mode);
+    c.color = tint;
+    c.rect[0] = src.x;
+    c.rect[1] = src.y;
+    c.rect[2] = src.w;
+    c.rect[3] = src.h;
+    c.dst[0] = dst.x;
+    c.dst[1] = dst.y;
+    c.dst[2] = dst.w;
+    c.dst[3] = dst.h;
+    c.angle = angle;
+    c.flip = flip;
+    c.cpuBlend = cpuBlend;
+    rec->calls.push_back(c);
+}
+
+void recordFill(DrawRecording* rec, SDL_BlendMode mode, Color4B color, const SDL_FRect& r) {
+    if (!rec) return;
+    Call c;
+    c.kind = Call::Kind::Fill;
+    c.blendMode = int(mode);
+    c.color = color;
+    c.dst[0] = r.x;
+    c.dst[1] = r.y;
+    c.dst[2] = r.w;
+    c.dst[3] = r.h;
+    rec->calls.push_back(c);
+}
+
+// `count` vertices, or, with `indices`, `count` indices into `v`.
+void recordGeometry(DrawRecording* rec, SDL_Texture* tex, SDL_BlendMode mode, Color4B tint,
+                    const SDL_Vertex* v, int count, const int* indices = nullptr) {
+    if (!rec) return;
+    Call c;
+    c.kind = Call::Kind::Geometry;
+    c.texture = tex;
+    c.blendMode = int(mode);
+    c.color = tint;
+    c.firstVertex = int(rec->vertices.size());
+    c.vertexCount = count;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex& s = v[indices ? indices[i] : i];
+        rec->vertices.push_back({s.position.x, s.position.y, s.color.r, s.color.g, s.color.b,
+                                 s.color.a, s.tex_coord.x, s.tex_coord.y});
+    }
+    rec->calls.push_back(c);
+}
+
 }  // namespace
 
 bool BlendFunc::factorFromGl(int v, BlendFactor& out) {
@@ -164,13 +222,25 @@ Size Renderer::targetSize() const {
 void Renderer::applyTarget() {
     SDL_Texture* t = top().texture ? top().texture->sdlTexture(sdl_) : windowTexture_;
     SDL_SetRenderTarget(sdl_, t);
+    if (recording_) {
+        Call c;
+        c.kind = Call::Kind::Target;
+        c.texture = t;
+        recording_->calls.push_back(c);
+    }
     applyClip();
 }
 
 void Renderer::applyClip() {
     const auto& clips = top().clips;
+    Call record;
+    record.kind = Call::Kind::Clip;
     if (clips.empty()) {
         SDL_RenderSetClipRect(sdl_, nullptr);
+        if (recording_) {
+            record.rect[2] = -1;
+            recording_->calls.push_back(record);
+        }
         return;
     }
     const Rect& c = clips.back();
@@ -178,6 +248,13 @@ void Renderer::applyClip() {
     int x1 = int(std::lround(c.maxX())), y1 = int(std::lround(c.maxY()));
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(sdl_, &r);
+    if (recording_) {
+        record.rect[0] = r.x;
+        record.rect[1] = r.y;
+        record.rect[2] = r.w;
+        record.rect[3] = r.h;
+        recording_->calls.push_back(record);
+    }
 }
 
 Rect Renderer::visibleRect() const {
@@ -191,12 +268,21 @@ Rect Renderer::visibleRect() const {
     return intersect(full, rounded);
 }
 
+void Renderer::recordClear(Color4B color) {
+    if (!recording_) return;
+    Call c;
+    c.kind = Call::Kind::Clear;
+    c.color = color;
+    recording_->calls.push_back(c);
+}
+
 void Renderer::beginFrame(Color4B color) {
     targets_.resize(1);
     targets_[0].clips.clear();
     applyTarget();
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
+    recordClear(color);
     stats_ = {};
 }
 
@@ -300,10 +386,12 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
                 dst = {std::round(dst.x), std::round(dst.y), float(srcRect.w), float(srcRect.h)};
             }
             SDL_RenderCopyF(sdl_, tex, &srcRect, &dst);
+            recordCopy(recording_, Call::Kind::Copy, tex, mode, tint, srcRect, dst);
             ++stats_.copies;
         } else {
             int flip = (ux < 0 ? SDL_FLIP_HORIZONTAL : 0) | (vy < 0 ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+            recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, 0.0, flip);
             ++stats_.copiesEx;
         }
         return;
@@ -317,8 +405,10 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         double angle = mirrored ? std::atan2(-Uy, -Ux) : std::atan2(Uy, Ux);
         float cx = ox + (Ux + Vx) * 0.5f, cy = oy + (Uy + Vy) * 0.5f;
         SDL_FRect dst{cx - lu * 0.5f, cy - lv * 0.5f, lu, lv};
-        SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, double(radiansToDegrees(float(angle))),
-                          nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        double degrees = double(radiansToDegrees(float(angle)));
+        int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, degrees, nullptr, SDL_RendererFlip(flip));
+        recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, degrees, flip);
         ++stats_.copiesEx;
         return;
     }
@@ -337,6 +427,7 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
     };
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl_, tex, v, 4, kIndices, 6);
+    recordGeometry(recording_, tex, mode, {255, 255, 255, 255}, v, 6, kIndices);
     ++stats_.geometry;
 }
 
@@ -373,6 +464,7 @@ void Renderer::fillRect(Size size, const AffineTransform& m, Color4B color, Blen
         SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
         SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRectF(sdl_, &r);
+        recordFill(recording_, mode, color, r);
         return;
     }
     SDL_SetRenderDrawBlendMode(sdl_, mode);
@@ -385,6 +477,7 @@ void Renderer::fillRect(Size size, const AffineTransform& m, Color4B color, Blen
     };
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
     SDL_RenderGeometry(sdl_, nullptr, v, 4, kIndices, 6);
+    recordGeometry(recording_, nullptr, mode, color, v, 6, kIndices);
 }
 
 void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendFunc blend) {
@@ -437,6 +530,7 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count
         SDL_SetRenderDrawBlendMode(sdl_, mode);
     }
     SDL_RenderGeometry(sdl_, tex, scratchVertices_.data(), count, nullptr, 0);
+    recordGeometry(recording_, tex, mode, {255, 255, 255, 255}, scratchVertices_.data(), count);
     ++stats_.geometry;
 }
 
@@ -464,6 +558,7 @@ void Renderer::clear(Color4B color) {
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     if (top().clips.empty()) {
         SDL_RenderClear(sdl_);
+        recordClear(color);
         return;
     }
     Rect vis = visibleRect();
@@ -471,6 +566,7 @@ void Renderer::clear(Color4B color) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_FRect r = toSdl(vis);
     SDL_RenderFillRectF(sdl_, &r);
+    recordFill(recording_, SDL_BLENDMODE_NONE, color, r);
 }
 
 void Renderer::pushClip(const Rect& rect) {
@@ -601,6 +697,8 @@ void Renderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTrans
     SDL_UpdateTexture(scratch_, &part, dst.rgba.data(), w * 4);
     SDL_Rect at{x0, y0, w, h};
     SDL_RenderCopy(sdl_, scratch_, &part, &at);
+    recordCopy(recording_, Call::Kind::Copy, scratch_, SDL_BLENDMODE_NONE, {255, 255, 255, 255},
+               part, SDL_FRect{float(x0), float(y0), float(w), float(h)}, 0, 0, true);
 }
 
 }  // namespace eng

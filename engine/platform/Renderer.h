@@ -37,6 +37,7 @@ struct SDL_Vertex;
 namespace eng {
 
 class Texture;
+struct DrawRecording;
 
 enum class BlendFactor {
     Zero,
@@ -147,6 +148,9 @@ public:
     };
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
+    // Appends every SDL drawing call issued from now on to `out` (not owned; it must outlive the
+    // recording), or stops recording with null. See DrawRecording (the bench).
+    void setRecording(DrawRecording* out) { recording_ = out; }
 
     SDL_Renderer* sdlRenderer() const { return sdl_; }
     // Texture helpers: clear a new render target to transparent, read one back. Both leave the
@@ -172,6 +176,7 @@ private:
     Rect visibleRect() const;
     // Sets tint and SDL blend mode on `texture`, skipping what is already set.
     bool setBlend(SDL_Texture* texture, Texture* owner, int sdlBlendMode, Color4B tint);
+    void recordClear(Color4B color);
     void cpuBlendQuad(Texture* texture, const Rect& srcPixels, const AffineTransform& imageToSdl,
                       Color4B tint, BlendFunc blend);
 
@@ -183,6 +188,7 @@ private:
     int scratchW_ = 0, scratchH_ = 0;
     std::vector<SDL_Vertex> scratchVertices_;
     Stats stats_;
+    DrawRecording* recording_ = nullptr;
 };
 
 }  // namespace eng
