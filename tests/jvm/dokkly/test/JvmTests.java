@@ -150,8 +150,8 @@ public final class JvmTests {
             System.out.println(name + ": FAILED before the child JVM: " + e.getMessage());
             return 1;
         }
-        List<String> command = new ArrayList<>(List.of(
-            java, "-Xcheck:jni", "-Djava.library.path=" + System.getProperty("java.library.path")));
+        List<String> command = new ArrayList<>(List.of(java, "-Xcheck:jni", "-Xmx256m",
+            "-XX:+UseSerialGC", "-Djava.library.path=" + System.getProperty("java.library.path")));
         for (Map.Entry<String, String> p : properties.entrySet()) {
             command.add("-D" + p.getKey() + "=" + p.getValue());
         }
@@ -163,7 +163,9 @@ public final class JvmTests {
         List<String> out = Collections.synchronizedList(new ArrayList<>());
         Thread errReader = echo(child.getErrorStream(), log, System.err);
         Thread outReader = echo(child.getInputStream(), out, System.out);
-        if (!child.waitFor(150, TimeUnit.SECONDS)) {
+        // The whole case's time limit (CTest's own is a little longer).
+        long limit = Long.getLong("dokkly.timeout", 150);
+        if (!child.waitFor(limit, TimeUnit.SECONDS)) {
             child.destroyForcibly();
             System.out.println(name + ": FAILED (child JVM timed out)");
             return 1;
@@ -770,7 +772,7 @@ public final class JvmTests {
             "--trace", trace.toString(), "--ads", "off", "--mute");
         Process p = new ProcessBuilder(command).redirectErrorStream(true).start();
         String output = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        Check.isTrue(p.waitFor(120, TimeUnit.SECONDS), "the dokkly program finished");
+        Check.isTrue(p.waitFor(1, TimeUnit.MINUTES), "the dokkly program finished");
         Check.equal(0, p.exitValue(), "exit status of " + command + "\n" + output);
         properties.put("dokkly.trace", trace.toString());
     }
