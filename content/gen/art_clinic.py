@@ -77,7 +77,8 @@ def frame_head(h):
 @picture(r"Character/(fiona|ben)_frame_([123])\.png")
 def walk_frame(name, w, h, m):
     u, cy = frame_head(h)
-    phase = {"1": -1.0, "2": 0.0, "3": 1.0}[m[2]]
+    # Three steps a third of a stride apart, so the looping 1-2-3 animation walks evenly.
+    phase = math.sin(math.radians(120 * (int(m[2]) - 1)))
     body, _ = kid_figure(m[1], w / 2, cy, u, torso=1.65, legs=2.2, arms=(10 - 14 * phase, 10 + 14 * phase),
                          leg_phase=phase, expr="sob")
     return doc(w, h, body)
