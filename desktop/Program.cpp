@@ -28,6 +28,7 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "jni/RendererHost.h"
 
@@ -115,7 +116,9 @@ std::vector<std::pair<double, double>> visibleButtons() {
         eng::Node* node = stack.back();
         stack.pop_back();
         if (!node->isVisible()) continue;
-        if (auto* item = dynamic_cast<eng::MenuItem*>(node); item && item->isTouchable()) {
+        auto* item = dynamic_cast<eng::MenuItem*>(node);
+        auto* menu = item ? dynamic_cast<eng::Menu*>(item->getParent()) : nullptr;
+        if (item && item->isTouchable() && (!menu || menu->isEnabled())) {
             eng::Size s = item->getContentSize();
             eng::Vec2 c = item->convertToWorldSpace({s.width / 2, s.height / 2});
             if (c.x >= 0 && c.y >= 0 && c.x <= win.width && c.y <= win.height) {
