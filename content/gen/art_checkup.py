@@ -162,6 +162,11 @@ def steth_background(name, w, h, m):
     for i in range(0, w, 64):
         out += rect(i, 0, 32, h, 0, WHITE, None, 0, opacity=0.45)
     out += rect(0, up(h, 120), w, 120, 0, "#c9dcf0", None, 0)
+    # Little hearts on the wall at both sides of the body.
+    from svg import heart_path
+    for x, y, sz in ((40, 180, 16), (30, 330, 12), (40, 470, 14), (w - 36, 200, 14), (w - 30, 380, 12),
+                     (w - 40, 520, 16)):
+        out += path(heart_path(x, y, sz), PINK, INK, 3)
     return doc(w, h, out)
 
 
