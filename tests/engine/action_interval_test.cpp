@@ -7,32 +7,15 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
+using testsupport::LogCapture;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        setLogToStderr(false);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        setLogSink({});
-        setLogToStderr(true);
-    }
-    bool has(const std::string& part) const {
-        for (const auto& l : lines) {
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
 
 class IntervalActions : public ::testing::Test {
 protected:

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -147,17 +147,14 @@ TEST_F(ActionManagerRules, TagsFindAndStopActionsAndCountsFollow) {
 }
 
 TEST_F(ActionManagerRules, RunningAnActionTwiceOnOneNodeIsRefused) {
-    std::vector<std::string> lines;
-    setLogToStderr(false);
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    testsupport::LogCapture logs;
     Node* node = addNode();
     Ref<Action> move = MoveBy::create(1, {10, 0});
     EXPECT_EQ(node->runAction(move), move.get());
     EXPECT_EQ(node->runAction(move), nullptr);
-    setLogSink({});
-    setLogToStderr(true);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("already running on this node"), std::string::npos);
+    logs.stop();
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("already running on this node"), std::string::npos);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 

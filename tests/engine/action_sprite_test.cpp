@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/res/Image.h"
 #include "engine/res/Texture.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -24,12 +24,8 @@ protected:
         ActionManager::shared().reset();
         root_ = Node::create();
         root_->onEnter();
-        setLogToStderr(false);
-        setLogSink([this](const std::string& l) { logs_.push_back(l); });
     }
     void TearDown() override {
-        setLogSink({});
-        setLogToStderr(true);
         root_->removeAllChildren();
         root_->onExit();
         root_ = nullptr;
@@ -46,14 +42,9 @@ protected:
     static Ref<Texture> picture(uint8_t shade, int size = 8) {
         return Texture::createFromImage(Image(size, size, {shade, shade, shade, 255}));
     }
-    size_t logsWith(const std::string& part) const {
-        size_t n = 0;
-        for (const auto& l : logs_) n += l.find(part) != std::string::npos;
-        return n;
-    }
 
     Ref<Node> root_;
-    std::vector<std::string> logs_;
+    testsupport::LogCapture logs_;
 };
 
 }  // namespace
@@ -135,7 +126,7 @@ TEST_F(SpriteActions, AnimateReversedShowsTheFramesBackwards) {
 
 TEST_F(SpriteActions, BadFramesAndNonSpriteTargetsAreLoggedAndHarmless) {
     EXPECT_FALSE(Animate::createWithTextures({}, 0.1f));
-    EXPECT_EQ(logsWith("Animate: no frames"), 1u);
+    EXPECT_EQ(logs_.count("Animate: no frames"), 1u);
 
     // A missing picture takes its turn but leaves the previous one up, at the sprite's size.
     Ref<Texture> first = picture(10), third = picture(30);
@@ -159,7 +150,7 @@ TEST_F(SpriteActions, BadFramesAndNonSpriteTargetsAreLoggedAndHarmless) {
         plain->runAction(Animate::createWithTextures({picture(1)}, 0.1f));
     }
     frames(10);
-    EXPECT_EQ(logsWith("FlipX: the node is not a sprite"), 1u);
-    EXPECT_EQ(logsWith("Animate: the node is not a sprite"), 1u);
+    EXPECT_EQ(logs_.count("FlipX: the node is not a sprite"), 1u);
+    EXPECT_EQ(logs_.count("Animate: the node is not a sprite"), 1u);
     EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
 }

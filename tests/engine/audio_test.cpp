@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -46,8 +46,6 @@ class Audio : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        eng::setLogToStderr(false);
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         dir = fs::temp_directory_path() /
               ("dokkly_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -61,22 +59,15 @@ protected:
     void TearDown() override {
         audio().setRecorder({});
         audio().shutdown();
-        eng::setLogSink({});
-        eng::setLogToStderr(true);
         fs::remove_all(dir);
     }
     static AudioEngine& audio() { return AudioEngine::shared(); }
     // The name the game uses for a sound in the test's content folder.
     static std::string sound(const std::string& file) { return "Sounds/" + file; }
-    size_t linesMentioning(const std::string& text) const {
-        size_t n = 0;
-        for (const auto& line : logLines) n += line.find(text) != std::string::npos;
-        return n;
-    }
 
     fs::path dir;
     std::vector<AudioEngine::Event> events;
-    std::vector<std::string> logLines;
+    testsupport::LogCapture logs;
 };
 
 TEST_F(Audio, EveryOperationReachesTheRecorderInOrderMutedOrNot) {
@@ -139,7 +130,7 @@ TEST_F(Audio, MusicPlaysPausesResumesStopsAndPlaysAgainOnTheDummyDriver) {
     fs::remove(dir / "Sounds" / "tummy_bg.wav");
     audio().playBackgroundMusic(sound("tummy_bg.wav"), false);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(linesMentioning("tummy_bg.wav"), 0u);
+    EXPECT_EQ(logs.count("tummy_bg.wav"), 0u);
 }
 
 TEST_F(Audio, EffectsPlayLoopStopAllAndDecodeOnce) {
@@ -154,19 +145,19 @@ TEST_F(Audio, EffectsPlayLoopStopAllAndDecodeOnce) {
     EXPECT_EQ(audio().playingEffectCount(), 2);
     audio().stopAllEffects();
     EXPECT_EQ(audio().playingEffectCount(), 0);
-    EXPECT_EQ(linesMentioning("btn_click.wav"), 0u);
+    EXPECT_EQ(logs.count("btn_click.wav"), 0u);
 }
 
 TEST_F(Audio, AMissingFileIsLoggedOnceAndSilent) {
     for (bool mute : {true, false}) {
         SCOPED_TRACE(mute ? "muted" : "dummy device");
         audio().shutdown();
-        logLines.clear();
+        logs.lines.clear();
         ASSERT_TRUE(audio().init(mute));
         const std::string effect = sound(mute ? "gone_muted.wav" : "gone.wav");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(audio().playEffect(effect, false), 0u);
         EXPECT_EQ(audio().playingEffectCount(), 0);
-        EXPECT_EQ(linesMentioning(effect), 1u);
+        EXPECT_EQ(logs.count(effect), 1u);
 
         // A missing music replaces the playing one: the old music stops.
         audio().playBackgroundMusic(sound("bg.wav"), true);
@@ -175,7 +166,7 @@ TEST_F(Audio, AMissingFileIsLoggedOnceAndSilent) {
         audio().playBackgroundMusic(music, true);
         audio().playBackgroundMusic(music, true);
         EXPECT_FALSE(audio().isBackgroundMusicPlaying());
-        EXPECT_EQ(linesMentioning(music), 1u);
+        EXPECT_EQ(logs.count(music), 1u);
     }
 }
 
@@ -184,7 +175,7 @@ TEST_F(Audio, AFileThatIsNotASoundIsLoggedAndSilent) {
     ASSERT_TRUE(audio().init(false));
     EXPECT_EQ(audio().playEffect(sound("broken.wav"), false), 0u);
     EXPECT_EQ(audio().playEffect(sound("broken.wav"), false), 0u);
-    EXPECT_EQ(linesMentioning("broken.wav"), 1u);
+    EXPECT_EQ(logs.count("broken.wav"), 1u);
 }
 
 TEST_F(Audio, OperationsBeforeInitAreRecordedAndSilent) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/action/Action.h"
-#include "engine/base/Log.h"
 #include "engine/java/EngineThreadQueue.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -104,7 +104,6 @@ protected:
     void TearDown() override {
         Director::shared().reset();
         Director::shared().setSceneStartedHook({});
-        setLogSink({});
     }
     Director& director = Director::shared();
 };
@@ -154,8 +153,7 @@ TEST_F(DirectorTest, OfSeveralReplacementsBeforeAFrameTheLastWinsAndTheOthersNev
 }
 
 TEST_F(DirectorTest, RefusesNoSceneAndTheRunningSceneWithALogLine) {
-    std::vector<std::string> lines;
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    testsupport::LogCapture logs;
     director.runWithScene(sceneWith("A"));
     director.stepFrames(1);
     journal.clear();
@@ -163,7 +161,7 @@ TEST_F(DirectorTest, RefusesNoSceneAndTheRunningSceneWithALogLine) {
     director.replaceScene(director.getRunningScene());
     director.stepFrames(1);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
 }
 
 TEST_F(DirectorTest, ActionsAndCallbacksOfANewSceneStartWhenItStartsRunning) {
@@ -274,9 +272,7 @@ TEST_F(DirectorTest, EndRaisesTheFlagTheHostReads) {
 }
 
 TEST_F(DirectorTest, ViewSettingsRefuseValuesThatAreNotPositive) {
-    setLogToStderr(false);
-    int lines = 0;
-    setLogSink([&](const std::string&) { ++lines; });
+    testsupport::LogCapture logs;
     director.setFrameSize({600, 800});
     director.setContentScaleFactor(1024.0f / 800.0f);
     director.setAnimationInterval(1.0 / 60.0);
@@ -284,8 +280,8 @@ TEST_F(DirectorTest, ViewSettingsRefuseValuesThatAreNotPositive) {
     director.setFrameSize({600, -1});
     director.setContentScaleFactor(0);
     director.setAnimationInterval(-1);
-    setLogToStderr(true);
-    EXPECT_EQ(lines, 4);
+    logs.stop();
+    EXPECT_EQ(logs.lines.size(), 4u);
     EXPECT_TRUE(director.hasView());
     EXPECT_EQ(director.getWinSize(), (Size{600, 800}));
     EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 1.28f);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -233,11 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DispatchRulesTest : public ::testing::Test {
 protected:
     void SetUp() override { Director::shared().reset(); }
-    void TearDown() override {
-        Director::shared().reset();
-        setLogSink({});
-        setLogToStderr(true);
-    }
+    void TearDown() override { Director::shared().reset(); }
     Director& director = Director::shared();
 };
 
@@ -344,9 +340,7 @@ TEST_F(DispatchRulesTest, PauseCancelsTouchesInProgressAndIgnoresInputUntilResum
 }
 
 TEST_F(DispatchRulesTest, StrayEventsAreLoggedAndRepaired) {
-    std::vector<std::string> lines;
-    setLogToStderr(false);
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    testsupport::LogCapture logs;
     World world;
     run(world, {{P::Moved, 7, {1, 1}},
                 {P::Ended, 7, {1, 1}},
@@ -355,7 +349,7 @@ TEST_F(DispatchRulesTest, StrayEventsAreLoggedAndRepaired) {
                 {P::Ended, 0, {9, 9}}});
     EXPECT_EQ(world.events, (std::vector<std::string>{"base:began:0", "base:cancelled:0",
                                                       "base:began:0", "base:ended:0"}));
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(logs.lines.size(), 3u);
     EXPECT_EQ(director.getInputDispatcher().touchesDown(), 0u);
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -243,16 +243,13 @@ TEST_F(EaseActions, AnEaseOfASequenceRunsEveryStepOnceAndEndsOnItsEndValue) {
 }
 
 TEST_F(EaseActions, NonsenseRatesAndPeriodsAreLoggedAndReplaced) {
-    std::vector<std::string> lines;
-    setLogToStderr(false);
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    testsupport::LogCapture logs;
     Ref<EaseIn> rate = EaseIn::create(MoveBy::create(1, {1, 0}), -2);
     Ref<EaseElasticOut> period = EaseElasticOut::create(MoveBy::create(1, {1, 0}), 0);
-    setLogSink({});
-    setLogToStderr(true);
+    logs.stop();
     ASSERT_TRUE(rate);
     ASSERT_TRUE(period);
     EXPECT_EQ(rate->getParam(), 1.0f);
     EXPECT_EQ(period->getParam(), easing::kDefaultElasticPeriod);
-    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
 }

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/java/Java.h"
 #include "engine/java/LocalJvm.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -23,29 +23,16 @@ constexpr char kStringSig[] = "(Ljava/lang/String;)V";
 
 class JavaUtility : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::setLogToStderr(false);
-        eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
-        eng::java::setVM(jvm.vm());
-    }
-    void TearDown() override {
-        eng::setLogSink({});
-        eng::setLogToStderr(true);
-    }
+    void SetUp() override { eng::java::setVM(jvm.vm()); }
     // The text the stand-in received for the only argument of the only call.
     std::string passedText() {
         EXPECT_EQ(jvm.calls().size(), 1u);
         if (jvm.calls().size() != 1 || jvm.calls()[0].args.size() != 1) return "<no call>";
         return std::get<std::string>(jvm.calls()[0].args[0]);
     }
-    size_t linesContaining(const std::string& word) const {
-        size_t n = 0;
-        for (const auto& line : logLines) n += line.find(word) != std::string::npos;
-        return n;
-    }
 
     LocalJvm jvm;
-    std::vector<std::string> logLines;
+    testsupport::LogCapture logs;
 };
 
 TEST_F(JavaUtility, FailedLookupsReturnFalseLeaveNothingPendingAndLogOnce) {
@@ -63,7 +50,7 @@ TEST_F(JavaUtility, FailedLookupsReturnFalseLeaveNothingPendingAndLogOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        logLines.clear();
+        logs.lines.clear();
         for (int attempt = 0; attempt < 3; ++attempt) {
             eng::java::StaticMethodInfo info;
             EXPECT_FALSE(eng::java::getStaticMethodInfo(info, c.classPath, c.method, c.signature));
@@ -73,7 +60,7 @@ TEST_F(JavaUtility, FailedLookupsReturnFalseLeaveNothingPendingAndLogOnce) {
             eng::java::callStaticVoidMethod(c.classPath, c.method, c.signature, "text");
             EXPECT_FALSE(jvm.env()->ExceptionCheck());
         }
-        EXPECT_EQ(linesContaining(c.method), 1u) << "one log line however often it fails";
+        EXPECT_EQ(logs.count(c.method), 1u) << "one log line however often it fails";
         EXPECT_TRUE(jvm.calls().empty());
         EXPECT_EQ(jvm.liveLocalRefs(), 0u);
         // No Java string is made for a call that cannot happen.
@@ -221,7 +208,7 @@ TEST_F(JavaUtility, HandlerRunsAndAnExceptionItThrowsIsCleared) {
     EXPECT_FALSE(jvm.env()->ExceptionCheck()) << "a bridge never returns with an exception";
     eng::java::callStaticVoidMethod(kClass, "fails", kStringSig, "second");
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
-    EXPECT_EQ(linesContaining("threw"), 2u);
+    EXPECT_EQ(logs.count("threw"), 2u);
     EXPECT_EQ(jvm.liveLocalRefs(), 0u);
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/res/FileUtils.h"
 #include "engine/res/Image.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -30,11 +30,7 @@ Ref<Node> picture(float w, float h) {
 class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override { Director::shared().reset(); }
-    void TearDown() override {
-        Director::shared().reset();
-        setLogSink({});
-        setLogToStderr(true);
-    }
+    void TearDown() override { Director::shared().reset(); }
 };
 
 TEST_F(MenuTest, ButtonShowsThePictureOfItsState) {
@@ -135,9 +131,7 @@ TEST_F(MenuTest, MenuIsATouchHandlerOnlyWhileRunning) {
 }
 
 TEST_F(MenuTest, BadButtonsAndItemsAreRefusedWithALogLine) {
-    std::vector<std::string> lines;
-    setLogToStderr(false);
-    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    testsupport::LogCapture logs;
     EXPECT_FALSE(ImageButton::createWithNodes({}, picture(1, 1)));
     Ref<Node> parent = Node::create();
     Ref<Node> taken = picture(1, 1);
@@ -146,7 +140,7 @@ TEST_F(MenuTest, BadButtonsAndItemsAreRefusedWithALogLine) {
     Ref<Menu> menu = Menu::create({nullptr});
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->getChildrenCount(), 0u);
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(logs.lines.size(), 3u);
 }
 
 TEST_F(MenuTest, ActivatingADisabledButtonDoesNothing) {

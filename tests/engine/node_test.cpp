@@ -7,12 +7,12 @@
 
 #include "engine/action/Action.h"
 #include "engine/action/ActionManager.h"
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -31,23 +31,15 @@ void expectNear(const Rect& actual, const Rect& expected) {
 
 class NodeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Director::shared().reset();
-        setLogToStderr(false);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    void TearDown() override {
-        setLogSink({});
-        setLogToStderr(true);
-        Director::shared().reset();
-    }
+    void SetUp() override { Director::shared().reset(); }
+    void TearDown() override { Director::shared().reset(); }
     // A running scene to put nodes into.
     Scene* runningScene() {
         Director::shared().runWithScene(Scene::create());
         Director::shared().stepFrames(1);
         return Director::shared().getRunningScene();
     }
-    std::vector<std::string> lines;
+    testsupport::LogCapture logs;
 };
 
 std::vector<int> tagsInOrder(Node& parent) {
@@ -80,10 +72,10 @@ TEST_F(NodeTest, BadTreeOperationsAreRefusedWithALogLine) {
     EXPECT_EQ(child->getParent(), a.get());
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_EQ(a->getChildrenCount(), 1u);
-    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(logs.lines.size(), 4u);
     child->setContentSize({-1, 5});
     EXPECT_EQ(child->getContentSize(), (Size{0, 0}));
-    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_EQ(logs.lines.size(), 5u);
 }
 
 TEST_F(NodeTest, TagsFindAndRemoveTheFirstChildWithTheTag) {

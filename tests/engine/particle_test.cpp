@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
@@ -22,6 +21,7 @@
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -48,11 +48,7 @@ protected:
         director.runWithScene(scene);
         director.stepFrames(1);
     }
-    void TearDown() override {
-        director.reset();
-        setLogSink({});
-        setLogToStderr(true);
-    }
+    void TearDown() override { director.reset(); }
     // Adds a system to the running scene.
     ParticleSystem* add(const ParticleConfig& c, Texture* texture = nullptr) {
         Ref<ParticleSystem> s = ParticleSystem::createWithConfig(c, texture);
@@ -363,8 +359,6 @@ protected:
         std::filesystem::create_directories(root / "Particles");
         FileUtils::shared().setContentRoot(root.string());
         TextureCache::shared().removeAllTextures();
-        setLogToStderr(false);
-        setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
     void TearDown() override {
         ParticleTest::TearDown();
@@ -383,7 +377,7 @@ protected:
                extra + "</dict></plist>";
     }
     std::filesystem::path root;
-    std::vector<std::string> lines;
+    testsupport::LogCapture logs;
 };
 
 TEST_F(ParticleFileTest, LoadsADefinitionWithAnEmbeddedGzipPicture) {
@@ -414,7 +408,7 @@ TEST_F(ParticleFileTest, TextureFileNextToTheDefinitionIsUsed) {
     Ref<ParticleSystem> s = ParticleSystem::create("Particles/named.plist");
     ASSERT_TRUE(s && s->getTexture());
     EXPECT_EQ(s->getTexture()->pixelWidth(), 5);
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(logs.lines.empty());
 }
 
 TEST_F(ParticleFileTest, MissingOrMalformedDefinitionsGiveInertEmittersAndALogLine) {
@@ -424,13 +418,13 @@ TEST_F(ParticleFileTest, MissingOrMalformedDefinitionsGiveInertEmittersAndALogLi
           "<plist><dict><key>maxParticles</key><real>0</real></dict></plist>");
     for (const char* name : {"Particles/missing.plist", "Particles/broken.plist",
                              "Particles/nodict.plist", "Particles/zero.plist"}) {
-        lines.clear();
+        logs.lines.clear();
         Ref<ParticleSystem> s = ParticleSystem::create(name);
         ASSERT_TRUE(s) << name;
         EXPECT_TRUE(s->isInert()) << name;
-        EXPECT_EQ(lines.size(), 1u) << name;
-        if (!lines.empty()) {
-            EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        EXPECT_EQ(logs.lines.size(), 1u) << name;
+        if (!logs.lines.empty()) {
+            EXPECT_NE(logs.lines[0].find(name), std::string::npos) << logs.lines[0];
         }
         scene->addChild(s);
         s->start();
@@ -443,7 +437,7 @@ TEST_F(ParticleFileTest, ADefinitionWithoutAUsablePictureStillEmits) {
     write("Particles/bare.plist", definition("<key>textureImageData</key><string>@@@</string>"));
     Ref<ParticleSystem> s = ParticleSystem::create("Particles/bare.plist");
     EXPECT_FALSE(s->isInert());
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(logs.lines.size(), 1u);
     scene->addChild(s);
     director.stepFrames(30, kFrame);
     EXPECT_EQ(s->getParticleCount(), 15);

@@ -8,7 +8,6 @@
 
 #include "engine/action/Composites.h"
 #include "engine/action/InstantActions.h"
-#include "engine/base/Log.h"
 #include "engine/fx/ProgressActions.h"
 #include "engine/fx/ProgressBar.h"
 #include "engine/platform/Backend.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -195,11 +195,7 @@ protected:
         bar = ProgressBar::create(whiteSprite(10, 10));
         scene->addChild(bar);
     }
-    void TearDown() override {
-        director.reset();
-        setLogSink({});
-        setLogToStderr(true);
-    }
+    void TearDown() override { director.reset(); }
     Director& director = Director::shared();
     Ref<Scene> scene;
     Ref<ProgressBar> bar;
@@ -243,9 +239,7 @@ TEST_F(ProgressActionTest, RepeatedProgressToAHundredSweepsAgainFromZero) {
 }
 
 TEST_F(ProgressActionTest, OnAnotherNodeTheyLogButKeepTheirTime) {
-    std::vector<std::string> lines;
-    setLogToStderr(false);
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    testsupport::LogCapture logs;
     Ref<Node> plain = Node::create();
     scene->addChild(plain);
     bool called = false;
@@ -255,7 +249,7 @@ TEST_F(ProgressActionTest, OnAnotherNodeTheyLogButKeepTheirTime) {
     EXPECT_FALSE(called);
     director.stepFrames(1);
     EXPECT_TRUE(called);
-    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(logs.lines.size(), 1u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/base/Log.h"
 #include "engine/fx/RenderTexture.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -65,8 +65,6 @@ protected:
         director.reset();
         director.setBackend(nullptr);
         director.setFrameSize({768, 1024});
-        setLogSink({});
-        setLogToStderr(true);
     }
     Image target() {
         Image out;
@@ -197,9 +195,7 @@ TEST_F(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
 }
 
 TEST_F(RenderTextureTest, MisuseIsLoggedAndHarmless) {
-    std::vector<std::string> lines;
-    setLogToStderr(false);
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    testsupport::LogCapture logs;
     EXPECT_FALSE(RenderTexture::create(0, 10));
     EXPECT_FALSE(RenderTexture::create(10, -1));
     rt->end();
@@ -208,7 +204,7 @@ TEST_F(RenderTextureTest, MisuseIsLoggedAndHarmless) {
     rt->begin();
     rt->end();
     EXPECT_FALSE(rt->isDrawing());
-    EXPECT_GE(lines.size(), 5u);
+    EXPECT_GE(logs.lines.size(), 5u);
     // The frame still draws (the target is not left pushed).
     EXPECT_EQ(frame().atPoint(30, 30), (Color4B{0, 200, 0, 255}));
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/res/Image.h"
 #include "engine/res/Texture.h"
@@ -68,11 +67,7 @@ protected:
         // The top of the content shows.
         view->setContentOffset({0, view->minContainerOffset().y});
     }
-    void TearDown() override {
-        director.reset();
-        setLogSink({});
-        setLogToStderr(true);
-    }
+    void TearDown() override { director.reset(); }
     void touch(TouchPhase phase, Vec2 at) {
         director.queueTouch(phase, 0, at);
         director.stepFrames(1);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/action/Action.h"
-#include "engine/base/Log.h"
 #include "engine/fx/Transitions.h"
 #include "engine/platform/Backend.h"
 #include "engine/res/Image.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/LogCapture.h"
 
 using namespace eng;
 
@@ -119,8 +119,6 @@ protected:
         director.reset();
         director.setBackend(nullptr);
         director.setFrameSize({768, 1024});
-        setLogSink({});
-        setLogToStderr(true);
     }
     Director& director = Director::shared();
     std::unique_ptr<Backend> backend;
@@ -237,11 +235,9 @@ TEST_F(TransitionTest, ZeroDurationAndAFirstSceneThroughATransitionWork) {
     director.runWithScene(TransitionFade::create(0.0f, probeScene("A"), Color3B::white()));
     director.stepFrames(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"A enter", "A finish"}));
-    std::vector<std::string> lines;
-    setLogToStderr(false);
-    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    testsupport::LogCapture logs;
     EXPECT_FALSE(TransitionCrossFade::create(1, nullptr));
-    EXPECT_FALSE(lines.empty());
+    EXPECT_FALSE(logs.lines.empty());
 }
 
 // --- what each kind draws -----------------------------------------------------------------
