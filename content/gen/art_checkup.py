@@ -43,9 +43,7 @@ LIPS_X, LIPS_Y = 413.0, FACE_H - 187.0
 @picture(r"Character/(fiona|ben)_thermometer_expression\.png")
 def thermometer_expression(name, w, h, m):
     u, cx, cy = FACE_U, FACE_CX, FACE_CY
-    ey = cy + figures.EYE_Y * u
-    eyes = (figures.eye_open(cx - figures.EYE_X * u, ey, u, (-0.7, 0.8))
-            + figures.eye_open(cx + figures.EYE_X * u, ey, u, (-0.7, 0.8)))
+    eyes = figures.eyes_open(m[1], cx, cy, u, (-0.7, 0.8))
     lips = (ellipse(LIPS_X, LIPS_Y, 34, 30, LIP, figures.INK, 8)
             + ellipse(LIPS_X - 4, LIPS_Y, 14, 12, MOUTH, None, 0))
     cheek = ellipse(LIPS_X + 60, LIPS_Y - 20, 40, 26, BLUSH, None, 0, opacity=0.6)
@@ -59,9 +57,7 @@ MOUTH_OPEN = (385.0, FACE_H - 255.0, 135.0, 115.0)
 @picture(r"Character/(fiona|ben)_throat_check_expression\.png")
 def throat_expression(name, w, h, m):
     u, cx, cy = FACE_U, FACE_CX, FACE_CY
-    ey = cy + figures.EYE_Y * u
-    eyes = (figures.eye_open(cx - figures.EYE_X * u, ey, u, (0.2, -0.5))
-            + figures.eye_open(cx + figures.EYE_X * u, ey, u, (-0.2, -0.5)))
+    eyes = figures.eyes_open(m[1], cx, cy, u, (0.2, -0.5), look_right=(-0.2, -0.5))
     mx, my, rx, ry = MOUTH_OPEN
     mouth = ellipse(mx, my, rx, ry, LIP, figures.INK, 8)
     mouth += ellipse(mx, my + 4, rx - 16, ry - 16, "#6b1d35", None, 0)

@@ -102,19 +102,32 @@ def head_base(kid, cx, cy, u, with_hair=True, cheeks=True):
 
 # --- expressions --------------------------------------------------------------------------------
 
-def eye_open(x, y, u, look=(0.0, 0.0), lashes=False):
+def eye_open(x, y, u, look=(0.0, 0.0), lashes=False, outward=1):
+    """An open eye at (x, y); `look` moves the pupil (-1..1 each way); lashes (Fiona's) fan out
+    at the upper outer edge, `outward` being -1 for the picture-left eye and 1 for the right."""
     sw = sw_for(u)
-    out = ellipse(x, y, 0.16 * u, 0.2 * u, WHITE, INK, sw)
+    out = ""
+    if lashes:
+        for a in (20, 45, 70):
+            t = math.radians(a)
+            x1 = x + outward * 0.13 * u * math.cos(t)
+            y1 = y - 0.17 * u * math.sin(t)
+            x2 = x + outward * 0.24 * u * math.cos(t)
+            y2 = y - 0.27 * u * math.sin(t)
+            out += line_(x1, y1, x2, y2, sw * 1.1)
+    out += ellipse(x, y, 0.16 * u, 0.2 * u, WHITE, INK, sw)
     px, py = x + look[0] * 0.06 * u, y + look[1] * 0.07 * u
     out += ellipse(px, py, 0.1 * u, 0.13 * u, INK, None, 0)
     out += circle(px + 0.035 * u, py - 0.05 * u, 0.035 * u, WHITE, None, 0)
-    if lashes:
-        for a in (-40, -15, 10):
-            r = math.radians(a - 90)
-            side = -1 if x < 0 else 1
-            x1 = x + side * 0.13 * u * math.cos(r) * -1
-            out += ""
     return out
+
+
+def eyes_open(kid, cx, cy, u, look=(0.0, 0.0), look_right=None):
+    """Both open eyes of a child; `look_right` overrides the right eye's look."""
+    lashes = kid == "fiona"
+    ey = cy + EYE_Y * u
+    return (eye_open(cx - EYE_X * u, ey, u, look, lashes, -1)
+            + eye_open(cx + EYE_X * u, ey, u, look_right if look_right else look, lashes, 1))
 
 
 def eye_closed(x, y, u, sad=False):
@@ -189,16 +202,16 @@ def expression(kid, cx, cy, u, kind):
         eyes = eye_closed(lx, ey, u, sad=True) + eye_closed(rx_, ey, u, sad=True)
         return brows(cx, cy, u, "sad") + eyes + tears_on_cheeks(cx, cy, u) + mouth(cx, cy, u, "wail")
     if kind == "sob":
-        eyes = eye_open(lx, ey, u, (0, 0.6)) + eye_open(rx_, ey, u, (0, 0.6))
+        eyes = eyes_open(kid, cx, cy, u, (0, 0.6))
         return brows(cx, cy, u, "sad") + eyes + tears_on_cheeks(cx, cy, u) + mouth(cx, cy, u, "frown")
     if kind == "sad":
-        eyes = eye_open(lx, ey, u, (0, 0.5)) + eye_open(rx_, ey, u, (0, 0.5))
+        eyes = eyes_open(kid, cx, cy, u, (0, 0.5))
         return brows(cx, cy, u, "sad") + eyes + mouth(cx, cy, u, "frown")
     if kind == "happy":
-        eyes = eye_open(lx, ey, u) + eye_open(rx_, ey, u)
+        eyes = eyes_open(kid, cx, cy, u)
         return brows(cx, cy, u, "calm") + eyes + mouth(cx, cy, u, "grin")
     if kind == "smile":
-        eyes = eye_open(lx, ey, u) + eye_open(rx_, ey, u)
+        eyes = eyes_open(kid, cx, cy, u)
         return brows(cx, cy, u, "calm") + eyes + mouth(cx, cy, u, "smile")
     if kind == "eating":
         eyes = eye_closed(lx, ey, u) + eye_closed(rx_, ey, u)
