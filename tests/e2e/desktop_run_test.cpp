@@ -52,6 +52,10 @@ fs::path workDir() {
 RunResult runDokkly(const std::vector<std::string>& args, const fs::path& dir) {
     std::vector<std::string> all{DOKKLY_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
+    // Pictures the game saves stay in the test's folder too.
+    if (std::find(args.begin(), args.end(), "--gallery") == args.end()) {
+        all.insert(all.end(), {"--gallery", (dir / "gallery").string()});
+    }
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
