@@ -9,6 +9,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Node.h"
+#include "support/ActionFixture.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
@@ -18,30 +19,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class Composites : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ActionManager::shared().reset();
-        root_ = Node::create();
-        root_->onEnter();
-    }
-    void TearDown() override {
-        root_->removeAllChildren();
-        root_->onExit();
-        root_ = nullptr;
-        ActionManager::shared().reset();
-    }
-    Node* addNode() {
-        Ref<Node> n = Node::create();
-        root_->addChild(n);
-        return n.get();
-    }
-    static void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) ActionManager::shared().update(dt);
-    }
-
-    Ref<Node> root_;
-};
+class Composites : public testsupport::ActionFixture {};
 
 // Everything an action can change on a node, for comparing two runs.
 struct State {

@@ -8,6 +8,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Node.h"
+#include "support/ActionFixture.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
@@ -17,30 +18,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class IntervalActions : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ActionManager::shared().reset();
-        root_ = Node::create();
-        root_->onEnter();
-    }
-    void TearDown() override {
-        root_->removeAllChildren();
-        root_->onExit();
-        root_ = nullptr;
-        ActionManager::shared().reset();
-    }
-    Node* addNode() {
-        Ref<Node> n = Node::create();
-        root_->addChild(n);
-        return n.get();
-    }
-    static void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) ActionManager::shared().update(dt);
-    }
-
-    Ref<Node> root_;
-};
+class IntervalActions : public testsupport::ActionFixture {};
 
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;

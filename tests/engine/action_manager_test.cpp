@@ -7,37 +7,14 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Node.h"
+#include "support/ActionFixture.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class ActionManagerRules : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ActionManager::shared().reset();
-        root_ = Node::create();
-        root_->onEnter();
-    }
-    void TearDown() override {
-        root_->removeAllChildren();
-        root_->onExit();
-        root_ = nullptr;
-        ActionManager::shared().reset();
-    }
-    Node* addNode() {
-        Ref<Node> n = Node::create();
-        root_->addChild(n);
-        return n.get();
-    }
-    static void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) ActionManager::shared().update(dt);
-    }
-    Ref<Node> root_;
-};
+class ActionManagerRules : public testsupport::ActionFixture {};
 
 Ref<RepeatForever> noteEveryFrame(std::vector<std::string>& seen, std::string what) {
     return RepeatForever::create(CallFunc::create([&seen, what] { seen.push_back(what); }));

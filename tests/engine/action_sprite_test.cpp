@@ -10,40 +10,24 @@
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "support/ActionFixture.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class SpriteActions : public ::testing::Test {
+class SpriteActions : public testsupport::ActionFixture {
 protected:
-    void SetUp() override {
-        ActionManager::shared().reset();
-        root_ = Node::create();
-        root_->onEnter();
-    }
-    void TearDown() override {
-        root_->removeAllChildren();
-        root_->onExit();
-        root_ = nullptr;
-        ActionManager::shared().reset();
-    }
     Sprite* addSprite(Texture* texture) {
         Ref<Sprite> s = Sprite::createWithTexture(texture);
         root_->addChild(s);
         return s.get();
     }
-    static void frames(int n, float dt = kFrame) {
-        for (int i = 0; i < n; ++i) ActionManager::shared().update(dt);
-    }
     static Ref<Texture> picture(uint8_t shade, int size = 8) {
         return Texture::createFromImage(Image(size, size, {shade, shade, shade, 255}));
     }
 
-    Ref<Node> root_;
     testsupport::LogCapture logs_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Node.h"
+#include "support/ActionFixture.h"
 #include "support/LogCapture.h"
 
 using namespace eng;
@@ -130,29 +131,7 @@ TEST(Easing, CurvesHaveTheirShapes) {
 
 namespace {
 
-class EaseActions : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ActionManager::shared().reset();
-        root_ = Node::create();
-        root_->onEnter();
-    }
-    void TearDown() override {
-        root_->removeAllChildren();
-        root_->onExit();
-        root_ = nullptr;
-        ActionManager::shared().reset();
-    }
-    Node* addNode() {
-        Ref<Node> n = Node::create();
-        root_->addChild(n);
-        return n.get();
-    }
-    static void frames(int n, float dt) {
-        for (int i = 0; i < n; ++i) ActionManager::shared().update(dt);
-    }
-    Ref<Node> root_;
-};
+class EaseActions : public testsupport::ActionFixture {};
 
 struct EaseCase {
     const char* name;
