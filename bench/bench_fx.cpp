@@ -74,16 +74,16 @@ void BM_FullWindowSprite(benchmark::State& state) {
     }
 }
 
-// 2,000 particles alive all the time, about 16 points wide, spread over the window, additive like
-// sparks; each iteration is one frame of update and draw. `spinning`: each turns (the costlier
-// rotated copy) instead of staying upright.
-void particles(benchmark::State& state, bool spinning) {
+// `count` particles (2,000 unless given) alive all the time, about 16 points wide, spread over the
+// window, additive like sparks; each iteration is one frame of update and draw. `spinning`: each
+// turns (the costlier rotated copy) instead of staying upright.
+void particles(benchmark::State& state, bool spinning, int count = 2000) {
     Fixture f;
     eng::ParticleConfig c;
-    c.maxParticles = 2000;
+    c.maxParticles = count;
     c.life = 4;
     c.lifeVariance = 1;
-    c.emissionRate = 2000 / 3.0f;
+    c.emissionRate = float(count) / 3.0f;
     c.speed = 60;
     c.speedVariance = 40;
     c.angleVariance = 180;
@@ -102,7 +102,7 @@ void particles(benchmark::State& state, bool spinning) {
     auto system = eng::ParticleSystem::createWithConfig(c, texture.get());
     system->setPosition(kW / 2.0f, kH / 2.0f);
     // Fill it up before measuring.
-    while (system->getParticleCount() < 2000) system->update(1 / 60.0f);
+    while (system->getParticleCount() < count) system->update(1 / 60.0f);
     for (auto _ : state) {
         system->update(1 / 60.0f);
         f.renderer().beginFrame();
@@ -117,6 +117,10 @@ void BM_Particles2000(benchmark::State& s) {
 }
 void BM_Particles2000Spinning(benchmark::State& s) {
     particles(s, true);
+}
+// Growth with the number of particles.
+void BM_Particles(benchmark::State& s) {
+    particles(s, false, int(s.range(0)));
 }
 
 // The stomach hunt's dark layer, redrawn as on every finger move: the dark picture over the
@@ -191,20 +195,25 @@ void BM_RadialWipeFrame(benchmark::State& s) {
 BENCHMARK(BM_FullWindowSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles2000Spinning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Particles)->Arg(200)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTextureRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossFadeFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialWipeFrame)->Unit(benchmark::kMillisecond);
 
 using dokkly::bench::ratio;
-const bool kRatios = ratio("BM_Particles2000", "BM_FullWindowSprite", 6,
-                           "2,000 particles (update + draw) / full-window sprite") &&
-                     ratio("BM_Particles2000Spinning", "BM_FullWindowSprite", 10,
-                           "2,000 spinning particles / full-window sprite") &&
-                     ratio("BM_RenderTextureRedraw", "BM_FullWindowSprite", 10,
-                           "render-texture redraw with the hole / full-window sprite") &&
-                     ratio("BM_CrossFadeFrame", "BM_FullWindowSprite", 12,
-                           "cross-fade frame / full-window sprite") &&
-                     ratio("BM_RadialWipeFrame", "BM_FullWindowSprite", 14,
-                           "radial wipe frame / full-window sprite");
+const bool kRatios =
+    ratio("BM_Particles2000", "BM_FullWindowSprite", 6,
+          "2,000 particles (update + draw) / full-window sprite") &&
+    ratio("BM_Particles/20000", "BM_Particles2000", 11,
+          "particles (update + draw): 20,000 / 2,000") &&
+    ratio("BM_Particles2000", "BM_Particles/200", 11, "particles (update + draw): 2,000 / 200") &&
+    ratio("BM_Particles2000Spinning", "BM_FullWindowSprite", 10,
+          "2,000 spinning particles / full-window sprite") &&
+    ratio("BM_RenderTextureRedraw", "BM_FullWindowSprite", 10,
+          "render-texture redraw with the hole / full-window sprite") &&
+    ratio("BM_CrossFadeFrame", "BM_FullWindowSprite", 12,
+          "cross-fade frame / full-window sprite") &&
+    ratio("BM_RadialWipeFrame", "BM_FullWindowSprite", 14,
+          "radial wipe frame / full-window sprite");
 
 }  // namespace

@@ -1,0 +1,133 @@
+// Each screen's frame in its steady state, on the offscreen software surface at 600 x 800 and
+// 768 x 1024 with the built content pack: one director frame (queued calls, input, actions,
+// callbacks, draw) through the engine, against the same frame's SDL calls (recorded from the
+// renderer, DrawRecording) issued straight to SDL. Each frame is also held against the 16.7 ms
+// of a 60 Hz frame.
+//
+// A screen is an entry of kScreens: how to bring it into its steady state. Names of runs:
+// "BM_Screen/<screen>/<W>x<H>/engine" and ".../sdl".
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchGame.h"
+#include "BenchRatios.h"
+#include "clinic/CharacterSelection.h"
+#include "clinic/DocTableScene.h"
+#include "clinic/MainMenuScene.h"
+#include "engine/platform/DrawRecording.h"
+#include "engine/scene/Director.h"
+#include "frame/GameManager.h"
+
+namespace {
+
+using dokkly::bench::GameWorld;
+
+struct Screen {
+    const char* name;
+    // Runs the screen in `world` and steps it into its steady state.
+    std::function<void(GameWorld&)> start;
+};
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> all = {
+        // The buttons' idle motions are running.
+        {"Title", [](GameWorld& w) { w.run(dokkly::MainMenuScene::scene(), 2.0); }},
+        // The back key's panel has grown in over the title screen.
+        {"QuitDialog",
+         [](GameWorld& w) {
+             w.run(dokkly::MainMenuScene::scene(), 1.5);
+             w.key(eng::Key::Back);
+             w.step(1.5);
+         }},
+        // Both patients idle, the column closed.
+        {"PatientSelection", [](GameWorld& w) { w.run(dokkly::CharacterSelection::scene(), 2.0); }},
+        // Everyone has arrived: the patient cries (two tear emitters), the arrow wobbles.
+        {"Reception",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::DocTableScene::scene(), 4.5);
+         }},
+    };
+    return all;
+}
+
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{600, 800}, {768, 1024}};
+
+std::string runName(const Screen& s, Size size, const char* side) {
+    return "BM_Screen/" + std::string(s.name) + "/" + std::to_string(size.width) + "x" +
+           std::to_string(size.height) + "/" + side;
+}
+
+void addCounters(benchmark::State& state, const eng::Renderer::Stats& st) {
+    state.counters["copies"] = st.copies;
+    state.counters["copiesEx"] = st.copiesEx;
+    state.counters["geometry"] = st.geometry;
+    state.counters["fills"] = st.fills;
+    state.counters["culled"] = st.culled;
+}
+
+void engineFrame(benchmark::State& state, const Screen& screen, Size size) {
+    GameWorld world(size.width, size.height);
+    if (!world.ok()) {
+        state.SkipWithError("no offscreen surface");
+        return;
+    }
+    screen.start(world);
+    eng::Director& director = eng::Director::shared();
+    for (auto _ : state) director.drawFrame(1.0 / 60.0);
+    addCounters(state, world.renderer().stats());
+}
+
+void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
+    GameWorld world(size.width, size.height);
+    if (!world.ok()) {
+        state.SkipWithError("no offscreen surface");
+        return;
+    }
+    screen.start(world);
+    eng::DrawRecording recording;
+    world.renderer().setRecording(&recording);
+    eng::Director::shared().drawFrame(1.0 / 60.0);
+    world.renderer().setRecording(nullptr);
+    SDL_Renderer* sdl = world.renderer().sdlRenderer();
+    for (auto _ : state) {
+        recording.replay(sdl);
+        SDL_RenderFlush(sdl);
+    }
+    state.counters["calls"] = double(recording.calls.size());
+}
+
+bool registerScreens() {
+    using dokkly::bench::budget;
+    using dokkly::bench::kFrameBudget;
+    using dokkly::bench::ratio;
+    for (const Screen& s : screens()) {
+        for (Size size : kSizes) {
+            std::string engine = runName(s, size, "engine"), sdl = runName(s, size, "sdl");
+            benchmark::RegisterBenchmark(engine.c_str(), [&s, size](benchmark::State& st) {
+                engineFrame(st, s, size);
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(sdl.c_str(), [&s, size](benchmark::State& st) {
+                sdlFrame(st, s, size);
+            })->Unit(benchmark::kMillisecond);
+            std::string label = std::string(s.name) + " " + std::to_string(size.width) + "x" +
+                                std::to_string(size.height);
+            ratio(engine, sdl, 1.15, label + ": frame / its draw list straight to SDL");
+            // A quarter of the frame here leaves room for a phone several times slower.
+            budget(engine, kFrameBudget, 0.25, label + ": frame / 16.7 ms");
+        }
+    }
+    return true;
+}
+
+const bool kRegistered = registerScreens();
+
+}  // namespace
