@@ -259,6 +259,38 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
     EXPECT_LE(lastT, 2.25 + 1e-6);
 }
 
+TEST(DokklyProgram, TheAdsOptionChoosesHowTheNetworksAnswerOneSecondLater) {
+    fs::path dir = workDir();
+    writeFile(dir / "s.dks", "wait 1.5\n");
+    struct Case {
+        const char* mode;
+        bool ready, failed;  // which answers the mediation logs
+    };
+    for (const Case& c :
+         {Case{"simulate", true, false}, Case{"fail", false, true}, Case{"off", false, false}}) {
+        fs::path trace = dir / (std::string(c.mode) + ".jsonl");
+        RunResult run = runDokkly({"--headless", "--mute", "--ads", c.mode, "--script",
+                                   (dir / "s.dks").string(), "--trace", trace.string()},
+                                  dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        int ready = 0, failed = 0;
+        for (const e2e::JsonObject& o : readTrace(trace)) {
+            if (o.at("kind").string() != "log") continue;
+            const std::string& text = o.at("text").string();
+            bool isReady = text.find("| Method: Ready |") != std::string::npos;
+            bool isFailed = text.find("| Method: Failed to Load |") != std::string::npos;
+            ready += isReady;
+            failed += isFailed;
+            // Requested at launch, answered after one second of game time.
+            if (isReady || isFailed) {
+                EXPECT_NEAR(o.at("t").number(), 1.0, 0.05) << text;
+            }
+        }
+        EXPECT_EQ(ready > 0, c.ready) << c.mode;
+        EXPECT_EQ(failed > 0, c.failed) << c.mode;
+    }
+}
+
 TEST(DokklyProgram, TheSameSeedRepeatsAWholeRandomRun) {
     fs::path dir = workDir();
     // To the reception, whose tears are random, then random input.
