@@ -12,6 +12,8 @@
 #include "dokkly/Services.h"
 #include "engine/audio/Audio.h"
 #include "engine/fx/Transitions.h"
+#include "engine/java/Java.h"
+#include "engine/java/LocalJvm.h"
 #include "engine/res/TextureCache.h"
 #include "frame/GameManager.h"
 #include "support/GameFixture.h"
@@ -267,6 +269,26 @@ TEST_F(Title, ADialogWithoutACallbackJustShrinksOnNo) {
     EXPECT_FLOAT_EQ(dialog->getScale(), 0);
     EXPECT_FALSE(eng::Director::shared().hasEnded());
     EXPECT_TRUE(screen->getMenu()->isEnabled());
+}
+
+TEST_F(Title, WithoutTheEventMethodOnThePlatformSidePlayStillLeadsOn) {
+    // A platform side that lacks GASendEvent: every event is dropped, the game goes on.
+    eng::java::LocalJvm bare;
+    bare.registerStaticMethod(gametest::kAdsHandler, "GASendScreenMeasure",
+                              "(Ljava/lang/String;)V");
+    eng::java::setVM(bare.vm());
+    MainMenuScene* screen = start();
+    ASSERT_TRUE(screen && screen->getPlayButton());
+    tap(gametest::centreOf(screen->getPlayButton()));
+    step(1);
+    frames(1);
+    EXPECT_EQ(runningName(), "CharacterSelection");
+    std::vector<std::string> calls;
+    for (const auto& call : bare.calls()) calls.push_back(gametest::describe(call));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"AdsHandler.GASendScreenMeasure(Home Screen)",
+                                        "AdsHandler.GASendScreenMeasure(Character Selection)"}));
+    eng::java::setVM(jvm.vm());
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ Ref<Action> ActionsManager::getRepeatedToFroAction(float a, float b, float y) {
 }
 
 Ref<Action> ActionsManager::getRepeatingUpDownAction(float a, float b, float x) {
-    return RepeatForever::create(Sequence::create({MoveTo::create(kSwingSeconds, {x, b}),
-                                                   MoveTo::create(kSwingSeconds, {x, a})}));
+    return RepeatForever::create(Sequence::create(
+        {MoveTo::create(kSwingSeconds, {x, b}), MoveTo::create(kSwingSeconds, {x, a})}));
 }
 
 }  // namespace dokkly
