@@ -16,56 +16,24 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "support/LogCapture.h"
+#include "support/Offscreen.h"
+#include "support/ProbeLayer.h"
 
 using namespace eng;
+using testsupport::CountSteps;
+using testsupport::OffscreenView;
+using testsupport::ProbeLayer;
 
 namespace {
 
 std::vector<std::string> journal;
 
-// A screen that writes its lifecycle into the journal and counts its own destruction.
-class ProbeLayer : public Layer {
-public:
-    static Ref<ProbeLayer> create(std::string name) {
-        Ref<ProbeLayer> layer = makeObject<ProbeLayer>();
-        layer->name_ = std::move(name);
-        return layer;
-    }
-    ~ProbeLayer() override { journal.push_back(name_ + " destroyed"); }
-    void onEnter() override {
-        Layer::onEnter();
-        journal.push_back(name_ + " enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Layer::onEnterTransitionDidFinish();
-        journal.push_back(name_ + " finish");
-    }
-    void onExit() override {
-        journal.push_back(name_ + " exit");
-        Layer::onExit();
-    }
-    void cleanup() override {
-        journal.push_back(name_ + " cleanup");
-        Layer::cleanup();
-    }
-    std::string name_;
-};
-
+// A scene whose screen writes its lifecycle into the journal.
 Ref<Scene> sceneWith(const std::string& name) {
     Ref<Scene> scene = Scene::create();
-    scene->addChild(ProbeLayer::create(name));
+    scene->addChild(ProbeLayer::create(&journal, name));
     return scene;
 }
-
-// An action that counts its steps; steps only while its node is running.
-class CountSteps : public Action {
-public:
-    explicit CountSteps(int* counter) : counter_(counter) {}
-    void step(float) override { ++*counter_; }
-    bool isDone() const override { return false; }
-    Ref<Action> clone() const override { return Ref<Action>(new CountSteps(counter_)); }
-    int* counter_;
-};
 
 // A stand-in transition: enters the incoming scene with itself, keeps the outgoing one running,
 // and hands over when told to.
@@ -183,7 +151,7 @@ TEST_F(DirectorTest, TransitionKeepsTheOutgoingSceneRunningAndHandsOverWithoutAS
     std::vector<std::string> started;
     director.setSceneStartedHook([&](const std::string& name, Scene*) { started.push_back(name); });
     Ref<Scene> a = Scene::create();
-    a->addChild(ProbeLayer::create("A"));
+    a->addChild(ProbeLayer::create(&journal, "A"));
     director.runWithScene(a);
     director.stepFrames(1);
     int outgoingSteps = 0;
@@ -348,11 +316,10 @@ public:
 };
 
 TEST_F(DirectorTest, FrameDrawsTheRunningSceneInZOrderThroughTheBackend) {
-    std::unique_ptr<Backend> backend = Backend::createOffscreen(40, 30);
-    ASSERT_TRUE(backend);
-    director.setBackend(backend.get());
+    OffscreenView view(40, 30);
+    ASSERT_TRUE(view.ok());
     EXPECT_EQ(director.getWinSize(), (Size{40, 30}));
-    EXPECT_EQ(director.getRenderer(), &backend->renderer());
+    EXPECT_EQ(director.getRenderer(), &view.backend().renderer());
 
     // The parent (green) covers x 0-20; a red child at z -1 draws under it, a blue child at
     // z 1 over it; both children cover x 10-30.
@@ -365,7 +332,7 @@ TEST_F(DirectorTest, FrameDrawsTheRunningSceneInZOrderThroughTheBackend) {
     director.stepFrames(1);
 
     Image frame;
-    ASSERT_TRUE(backend->readFrame(frame));
+    ASSERT_TRUE(view.backend().readFrame(frame));
     EXPECT_EQ(frame.atPoint(5, 5), (Color4B{0, 255, 0, 255}));
     EXPECT_EQ(frame.atPoint(15, 5), (Color4B{0, 0, 255, 255}));   // above the parent
     EXPECT_EQ(frame.atPoint(15, 25), (Color4B{0, 255, 0, 255}));  // the parent hides it
@@ -375,14 +342,11 @@ TEST_F(DirectorTest, FrameDrawsTheRunningSceneInZOrderThroughTheBackend) {
     // A frame that is not drawn leaves the last picture alone.
     parent->setVisible(false);
     director.drawFrame(1.0 / 60.0, false);
-    ASSERT_TRUE(backend->readFrame(frame));
+    ASSERT_TRUE(view.backend().readFrame(frame));
     EXPECT_EQ(frame.atPoint(5, 5), (Color4B{0, 255, 0, 255}));
     director.stepFrames(1);
-    ASSERT_TRUE(backend->readFrame(frame));
+    ASSERT_TRUE(view.backend().readFrame(frame));
     EXPECT_EQ(frame.atPoint(5, 5), (Color4B{0, 0, 0, 255}));
-
-    director.setBackend(nullptr);
-    director.setFrameSize({768, 1024});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "support/LogCapture.h"
+#include "support/Offscreen.h"
 
 using namespace eng;
 
@@ -167,10 +168,9 @@ TEST_F(MenuTest, HelloButtonShowsItsPressedPictureAndFiresOnRelease) {
     ASSERT_TRUE(savePng(Image(40, 20, {0, 0, 255, 255}), (root / "Cross" / "down.png").string()));
     FileUtils::shared().setContentRoot(root.string());
 
-    std::unique_ptr<Backend> backend = Backend::createOffscreen(100, 100);
-    ASSERT_TRUE(backend);
+    testsupport::OffscreenView view(100, 100);
+    ASSERT_TRUE(view.ok());
     Director& director = Director::shared();
-    director.setBackend(backend.get());
     // One picture pixel per point (the backend sets 1024 / frame height).
     director.setContentScaleFactor(1);
     int taps = 0;
@@ -185,7 +185,7 @@ TEST_F(MenuTest, HelloButtonShowsItsPressedPictureAndFiresOnRelease) {
     }
     Image frame;
     auto centre = [&] {
-        EXPECT_TRUE(backend->readFrame(frame));
+        EXPECT_TRUE(view.backend().readFrame(frame));
         return frame.atPoint(50, 50);
     };
     director.stepFrames(1);
@@ -199,10 +199,8 @@ TEST_F(MenuTest, HelloButtonShowsItsPressedPictureAndFiresOnRelease) {
     EXPECT_EQ(centre(), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(taps, 1);
 
-    director.reset();
-    director.setBackend(nullptr);
+    view.close();
     TextureCache::shared().removeAllTextures();
-    backend.reset();
     fs::remove_all(root);
 }
 

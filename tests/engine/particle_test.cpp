@@ -22,6 +22,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
+#include "support/Offscreen.h"
 
 using namespace eng;
 
@@ -240,23 +241,11 @@ TEST_F(ParticleTest, AutoRemoveOnFinishTakesTheSystemOutOfTheTree) {
 class ParticleDrawTest : public ParticleTest {
 protected:
     void SetUp() override {
-        backend = Backend::createOffscreen(100, 100);
-        ASSERT_TRUE(backend);
-        director.setBackend(backend.get());
+        ASSERT_TRUE(view.ok());
         ParticleTest::SetUp();
         white = Texture::createFromImage(Image(8, 8, {255, 255, 255, 255}), Texture::Units::Pixels);
     }
-    void TearDown() override {
-        ParticleTest::TearDown();
-        director.setBackend(nullptr);
-        director.setFrameSize({768, 1024});
-    }
-    Image frame() {
-        Image out;
-        EXPECT_TRUE(backend->readFrame(out));
-        return out;
-    }
-    std::unique_ptr<Backend> backend;
+    testsupport::OffscreenView view{100, 100};
     Ref<Texture> white;
 };
 
@@ -268,7 +257,7 @@ TEST_F(ParticleDrawTest, ParticlesDrawAtTheirPlaceWithTheirColour) {
     ParticleSystem* s = add(c, white.get());
     s->setPosition(30, 40);
     director.stepFrames(2, kFrame);
-    Image f = frame();
+    Image f = view.lastFrame();
     EXPECT_EQ(f.atPoint(30, 40), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(f.atPoint(34, 44), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(f.atPoint(37, 40), (Color4B{0, 0, 0, 255})) << "a 10-point particle ends at 35";
@@ -294,7 +283,7 @@ TEST_F(ParticleDrawTest, FreeParticlesStayWhereTheyWereEmittedGroupedOnesFollow)
         director.stepFrames(2, kFrame);
         s->setPosition(70, 20);
         director.stepFrames(1, kFrame);
-        Image f = frame();
+        Image f = view.lastFrame();
         Vec2 other = k.expectedAfterMove.x == 20 ? Vec2{70, 20} : Vec2{20, 20};
         EXPECT_EQ(f.atPoint(k.expectedAfterMove.x, k.expectedAfterMove.y),
                   (Color4B{255, 255, 255, 255}))

@@ -17,8 +17,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/LogCapture.h"
+#include "support/Offscreen.h"
 
 using namespace eng;
+using testsupport::solidSprite;
 
 namespace {
 
@@ -26,13 +28,8 @@ constexpr int kW = 80, kH = 60;
 const Color4B kWhite{255, 255, 255, 255};
 const Color4B kBlack{0, 0, 0, 255};
 
-Ref<Sprite> whiteSprite(int w, int h) {
-    Ref<Texture> t = Texture::createFromImage(Image(w, h, kWhite), Texture::Units::Pixels);
-    return Sprite::createWithTexture(t.get());
-}
-
 TEST(ProgressBar, BarShowsTheFractionGrowingFromTheMidpoint) {
-    Ref<ProgressBar> bar = ProgressBar::create(whiteSprite(40, 20));
+    Ref<ProgressBar> bar = ProgressBar::create(solidSprite(40, 20, kWhite));
     ASSERT_TRUE(bar);
     bar->setType(ProgressBar::Type::Bar);
     EXPECT_EQ(bar->getContentSize(), (Size{40, 20}));
@@ -69,7 +66,7 @@ TEST(ProgressBar, BarShowsTheFractionGrowingFromTheMidpoint) {
 }
 
 TEST(ProgressBar, RadialOutlineSweepsClockwiseFromTwelveOrCounterClockwiseReversed) {
-    Ref<ProgressBar> bar = ProgressBar::create(whiteSprite(40, 40));
+    Ref<ProgressBar> bar = ProgressBar::create(solidSprite(40, 40, kWhite));
     bar->setPercentage(0);
     EXPECT_TRUE(bar->radialOutline().empty());
     struct Case {
@@ -99,33 +96,17 @@ TEST(ProgressBar, RadialOutlineSweepsClockwiseFromTwelveOrCounterClockwiseRevers
 class ProgressDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = Backend::createOffscreen(kW, kH);
-        ASSERT_TRUE(backend);
-        director.reset();
-        director.setBackend(backend.get());
+        ASSERT_TRUE(view.ok());
         scene = Scene::create();
         director.runWithScene(scene);
-        bar = ProgressBar::create(whiteSprite(40, 40));
+        bar = ProgressBar::create(solidSprite(40, 40, kWhite));
         bar->setPosition(40, 30);  // covers x 20-60, y 10-50
         scene->addChild(bar);
-    }
-    void TearDown() override {
-        bar = nullptr;
-        scene = nullptr;
-        director.reset();
-        director.setBackend(nullptr);
-        director.setFrameSize({768, 1024});
-    }
-    Image frame() {
-        director.stepFrames(1);
-        Image out;
-        EXPECT_TRUE(backend->readFrame(out));
-        return out;
     }
     // "1" where the bar shows white, "0" where it does not, at the centres of the 4 quadrants
     // (top-left, top-right, bottom-left, bottom-right) of its 40 x 40 box.
     std::string quadrants() {
-        Image f = frame();
+        Image f = view.frame();
         std::string s;
         for (Vec2 p : {Vec2{30, 40}, Vec2{50, 40}, Vec2{30, 20}, Vec2{50, 20}}) {
             s += f.atPoint(p.x, p.y) == kWhite ? "1" : f.atPoint(p.x, p.y) == kBlack ? "0" : "?";
@@ -134,7 +115,7 @@ protected:
     }
 
     Director& director = Director::shared();
-    std::unique_ptr<Backend> backend;
+    testsupport::OffscreenView view{kW, kH};
     Ref<Scene> scene;
     Ref<ProgressBar> bar;
 };
@@ -176,11 +157,11 @@ TEST_F(ProgressDrawTest, BarEdgeFallsWhereThePercentageSays) {
     bar->setMidpoint({0, 0});
     bar->setBarChangeRate({1, 0});
     bar->setPercentage(30);  // 12 of 40 points: x 20-32
-    Image f = frame();
+    Image f = view.frame();
     EXPECT_EQ(f.atPoint(31.5f, 30), kWhite);
     EXPECT_EQ(f.atPoint(32.5f, 30), kBlack);
     bar->setOpacity(0);
-    EXPECT_EQ(frame().atPoint(25, 30), kBlack);
+    EXPECT_EQ(view.frame().atPoint(25, 30), kBlack);
 }
 
 // --- actions ----------------------------------------------------------------------------
@@ -192,7 +173,7 @@ protected:
         scene = Scene::create();
         director.runWithScene(scene);
         director.stepFrames(1);
-        bar = ProgressBar::create(whiteSprite(10, 10));
+        bar = ProgressBar::create(solidSprite(10, 10, kWhite));
         scene->addChild(bar);
     }
     void TearDown() override { director.reset(); }

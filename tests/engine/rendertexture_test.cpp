@@ -15,20 +15,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/LogCapture.h"
+#include "support/Offscreen.h"
 
 using namespace eng;
+using testsupport::solidSprite;
 
 namespace {
 
 constexpr int kW = 64, kH = 48;
-
-// A sprite of a single-colour picture, one point per pixel, centred at `at`.
-Ref<Sprite> solid(int w, int h, Color4B c, Vec2 at) {
-    Ref<Texture> t = Texture::createFromImage(Image(w, h, c), Texture::Units::Pixels);
-    Ref<Sprite> s = Sprite::createWithTexture(t.get());
-    s->setPosition(at);
-    return s;
-}
 
 ::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 2) {
     auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
@@ -45,13 +39,10 @@ Ref<Sprite> solid(int w, int h, Color4B c, Vec2 at) {
 class RenderTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = Backend::createOffscreen(kW, kH);
-        ASSERT_TRUE(backend);
-        director.reset();
-        director.setBackend(backend.get());
+        ASSERT_TRUE(view.ok());
         scene = Scene::create();
         // A green backdrop, so holes in the target show as green in the frame.
-        scene->addChild(solid(kW, kH, {0, 200, 0, 255}, {kW / 2.0f, kH / 2.0f}));
+        scene->addChild(solidSprite(kW, kH, {0, 200, 0, 255}, {kW / 2.0f, kH / 2.0f}));
         director.runWithScene(scene);
         director.stepFrames(1);
         rt = RenderTexture::create(kW, kH);
@@ -59,34 +50,21 @@ protected:
         rt->setPosition(kW / 2.0f, kH / 2.0f);
         scene->addChild(rt, 1);
     }
-    void TearDown() override {
-        rt = nullptr;
-        scene = nullptr;
-        director.reset();
-        director.setBackend(nullptr);
-        director.setFrameSize({768, 1024});
-    }
     Image target() {
         Image out;
         EXPECT_TRUE(rt->getTexture()->readPixels(out));
         return out;
     }
-    Image frame() {
-        director.stepFrames(1);
-        Image out;
-        EXPECT_TRUE(backend->readFrame(out));
-        return out;
-    }
 
     Director& director = Director::shared();
-    std::unique_ptr<Backend> backend;
+    testsupport::OffscreenView view{kW, kH};
     Ref<Scene> scene;
     Ref<RenderTexture> rt;
 };
 
 TEST_F(RenderTextureTest, DrawsNodesOutsideTheSceneAndShowsThemAsASprite) {
     EXPECT_EQ(rt->getContentSize(), (Size{kW, kH}));
-    Ref<Sprite> red = solid(10, 10, {255, 0, 0, 255}, {10, 10});  // x 5-15, y 5-15
+    Ref<Sprite> red = solidSprite(10, 10, {255, 0, 0, 255}, {10, 10});  // x 5-15, y 5-15
     rt->begin();
     rt->visitNode(red);
     rt->end();
@@ -94,7 +72,7 @@ TEST_F(RenderTextureTest, DrawsNodesOutsideTheSceneAndShowsThemAsASprite) {
     Image t = target();
     EXPECT_EQ(t.atPoint(10, 10), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(t.atPoint(30, 30), (Color4B{0, 0, 0, 0}));
-    Image f = frame();
+    Image f = view.frame();
     EXPECT_EQ(f.atPoint(10, 10), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(f.atPoint(30, 30), (Color4B{0, 200, 0, 255})) << "transparent parts show the scene";
     EXPECT_EQ(f.atPoint(14, 14), (Color4B{255, 0, 0, 255}));
@@ -103,10 +81,10 @@ TEST_F(RenderTextureTest, DrawsNodesOutsideTheSceneAndShowsThemAsASprite) {
 
 TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
     rt->begin();
-    rt->visitNode(solid(10, 10, {255, 0, 0, 255}, {10, 10}));
+    rt->visitNode(solidSprite(10, 10, {255, 0, 0, 255}, {10, 10}));
     rt->end();
     rt->begin();
-    rt->visitNode(solid(10, 10, {0, 0, 255, 255}, {40, 30}));
+    rt->visitNode(solidSprite(10, 10, {0, 0, 255, 255}, {40, 30}));
     rt->end();
     Image t = target();
     EXPECT_EQ(t.atPoint(10, 10), (Color4B{255, 0, 0, 255}));
@@ -116,7 +94,7 @@ TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
     t = target();
     EXPECT_EQ(t.atPoint(10, 10), (Color4B{1, 2, 3, 4}));
     rt->beginWithClear({0, 0, 0, 0});
-    rt->visitNode(solid(4, 4, {9, 9, 9, 255}, {2, 2}));
+    rt->visitNode(solidSprite(4, 4, {9, 9, 9, 255}, {2, 2}));
     rt->end();
     t = target();
     EXPECT_EQ(t.atPoint(40, 30), (Color4B{0, 0, 0, 0}));
@@ -125,7 +103,7 @@ TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
 
 TEST_F(RenderTextureTest, NormalBlendMixesByTheSourceAlpha) {
     rt->beginWithClear({0, 0, 200, 255});
-    rt->visitNode(solid(kW, kH, {200, 100, 0, 128}, {kW / 2.0f, kH / 2.0f}));
+    rt->visitNode(solidSprite(kW, kH, {200, 100, 0, 128}, {kW / 2.0f, kH / 2.0f}));
     rt->end();
     // dst = src * a + dst * (1 - a), a = 128 / 255.
     const float a = 128 / 255.0f;
@@ -133,12 +111,12 @@ TEST_F(RenderTextureTest, NormalBlendMixesByTheSourceAlpha) {
                      uint8_t(200 * (1 - a) + 0.5f), 255};
     EXPECT_TRUE(near(target().atPoint(20, 20), expected));
     // SDL blends in 8-bit steps: a few units of slack.
-    EXPECT_TRUE(near(frame().atPoint(20, 20), expected, 4));
+    EXPECT_TRUE(near(view.frame().atPoint(20, 20), expected, 4));
 }
 
 TEST_F(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
     // The dark layer: an opaque dark picture over the whole target.
-    Ref<Sprite> dark = solid(kW, kH, {20, 20, 40, 255}, {kW / 2.0f, kH / 2.0f});
+    Ref<Sprite> dark = solidSprite(kW, kH, {20, 20, 40, 255}, {kW / 2.0f, kH / 2.0f});
     // The hole: 20 x 20, opaque rim (alpha 255), half-transparent ring, see-through middle.
     Image hole(20, 20, {0, 0, 0, 255});
     for (int y = 4; y < 16; ++y) {
@@ -177,7 +155,7 @@ TEST_F(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
         {"half-transparent ring", {25, 19}, halfDark, halfFrame},
     };
     Image t = target();
-    Image f = frame();
+    Image f = view.frame();
     for (const Case& c : cases) {
         EXPECT_TRUE(near(t.atPoint(c.at.x, c.at.y), c.inTarget, 3)) << c.where << " (target)";
         EXPECT_TRUE(near(f.atPoint(c.at.x, c.at.y), c.inFrame, 4)) << c.where << " (frame)";
@@ -199,14 +177,14 @@ TEST_F(RenderTextureTest, MisuseIsLoggedAndHarmless) {
     EXPECT_FALSE(RenderTexture::create(0, 10));
     EXPECT_FALSE(RenderTexture::create(10, -1));
     rt->end();
-    rt->visitNode(solid(2, 2, {255, 255, 255, 255}, {1, 1}));
+    rt->visitNode(solidSprite(2, 2, {255, 255, 255, 255}, {1, 1}));
     rt->begin();
     rt->begin();
     rt->end();
     EXPECT_FALSE(rt->isDrawing());
     EXPECT_GE(logs.lines.size(), 5u);
     // The frame still draws (the target is not left pushed).
-    EXPECT_EQ(frame().atPoint(30, 30), (Color4B{0, 200, 0, 255}));
+    EXPECT_EQ(view.frame().atPoint(30, 30), (Color4B{0, 200, 0, 255}));
 }
 
 }  // namespace

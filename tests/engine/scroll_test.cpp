@@ -16,6 +16,7 @@
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ScrollView.h"
+#include "support/Offscreen.h"
 
 using namespace eng;
 
@@ -237,34 +238,27 @@ TEST_F(ScrollViewTest, TouchesOffOrInvisibleMeansNoScrolling) {
 
 TEST(ScrollViewDraw, DrawingIsClippedToTheView) {
     Director& director = Director::shared();
-    director.reset();
-    std::unique_ptr<Backend> backend = Backend::createOffscreen(100, 100);
-    ASSERT_TRUE(backend);
-    director.setBackend(backend.get());
+    testsupport::OffscreenView screen(100, 100);
+    ASSERT_TRUE(screen.ok());
     Ref<Scene> scene = Scene::create();
     Ref<ScrollView> view = ScrollView::create({40, 30});
     view->setPosition(30, 30);  // x 30-70, y 30-60
-    Ref<Texture> t =
-        Texture::createFromImage(Image(100, 100, {255, 0, 0, 255}), Texture::Units::Pixels);
-    Ref<Sprite> big = Sprite::createWithTexture(t.get());
-    big->setPosition(20, 15);  // far beyond the view on every side
+    // Far beyond the view on every side.
+    Ref<Sprite> big = testsupport::solidSprite(100, 100, {255, 0, 0, 255}, {20, 15});
     view->getContainer()->addChild(big);
     scene->addChild(view);
     director.runWithScene(scene);
     director.stepFrames(1);
     Image f;
-    ASSERT_TRUE(backend->readFrame(f));
+    ASSERT_TRUE(screen.backend().readFrame(f));
     EXPECT_EQ(f.atPoint(50, 45), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(f.atPoint(31, 31), (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(f.atPoint(29, 45), (Color4B{0, 0, 0, 255}));
     EXPECT_EQ(f.atPoint(50, 61), (Color4B{0, 0, 0, 255}));
     view->setClippingToBounds(false);
     director.stepFrames(1);
-    ASSERT_TRUE(backend->readFrame(f));
+    ASSERT_TRUE(screen.backend().readFrame(f));
     EXPECT_EQ(f.atPoint(29, 45), (Color4B{255, 0, 0, 255}));
-    director.reset();
-    director.setBackend(nullptr);
-    director.setFrameSize({768, 1024});
 }
 
 }  // namespace

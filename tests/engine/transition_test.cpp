@@ -19,59 +19,23 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/LogCapture.h"
+#include "support/Offscreen.h"
+#include "support/ProbeLayer.h"
 
 using namespace eng;
+using testsupport::CountSteps;
+using testsupport::ProbeLayer;
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 std::vector<std::string> journal;
 
-// A screen that records its lifecycle and the touches and keys it receives.
-class ProbeLayer : public Layer {
-public:
-    static Ref<ProbeLayer> create(std::string name) {
-        Ref<ProbeLayer> layer = makeObject<ProbeLayer>();
-        layer->name_ = std::move(name);
-        layer->setTouchEnabled(true);
-        layer->setKeypadEnabled(true);
-        return layer;
-    }
-    ~ProbeLayer() override { journal.push_back(name_ + " destroyed"); }
-    void onEnter() override {
-        Layer::onEnter();
-        journal.push_back(name_ + " enter");
-    }
-    void onEnterTransitionDidFinish() override {
-        Layer::onEnterTransitionDidFinish();
-        journal.push_back(name_ + " finish");
-    }
-    void onExit() override {
-        journal.push_back(name_ + " exit");
-        Layer::onExit();
-    }
-    void cleanup() override {
-        journal.push_back(name_ + " cleanup");
-        Layer::cleanup();
-    }
-    void touchesBegan(const TouchSet&) override { journal.push_back(name_ + " touch"); }
-    void keyBackClicked() override { journal.push_back(name_ + " back"); }
-    std::string name_;
-};
-
-// Counts the frames in which it steps (only while its node is running).
-class CountSteps : public Action {
-public:
-    explicit CountSteps(int* counter) : counter_(counter) {}
-    void step(float) override { ++*counter_; }
-    bool isDone() const override { return false; }
-    Ref<Action> clone() const override { return Ref<Action>(new CountSteps(counter_)); }
-    int* counter_;
-};
-
+// A scene whose screen records its lifecycle and the touches and keys it receives, and counts
+// its steps in *steps when given.
 Ref<Scene> probeScene(const std::string& name, int* steps = nullptr) {
     Ref<Scene> scene = Scene::create();
-    Ref<ProbeLayer> layer = ProbeLayer::create(name);
+    Ref<ProbeLayer> layer = ProbeLayer::create(&journal, name, true);
     if (steps) layer->runAction(Ref<Action>(new CountSteps(steps)));
     scene->addChild(layer);
     return scene;
@@ -109,19 +73,11 @@ const std::vector<Kind>& kinds() {
 class TransitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend = Backend::createOffscreen(60, 40);
-        ASSERT_TRUE(backend);
-        director.reset();
-        director.setBackend(backend.get());
+        ASSERT_TRUE(view.ok());
         journal.clear();
     }
-    void TearDown() override {
-        director.reset();
-        director.setBackend(nullptr);
-        director.setFrameSize({768, 1024});
-    }
     Director& director = Director::shared();
-    std::unique_ptr<Backend> backend;
+    testsupport::OffscreenView view{60, 40};
 };
 
 TEST_F(TransitionTest, EachKindRunsBothScenesAndEndsInTheIncomingOne) {
@@ -245,10 +201,7 @@ TEST_F(TransitionTest, ZeroDurationAndAFirstSceneThroughATransitionWork) {
 // A scene filled with one colour.
 Ref<Scene> colourScene(Color4B c) {
     Ref<Scene> scene = Scene::create();
-    Ref<Texture> t = Texture::createFromImage(Image(60, 40, c), Texture::Units::Pixels);
-    Ref<Sprite> s = Sprite::createWithTexture(t.get());
-    s->setPosition(30, 20);
-    scene->addChild(s);
+    scene->addChild(testsupport::solidSprite(60, 40, c, {30, 20}));
     return scene;
 }
 
@@ -303,7 +256,7 @@ TEST_F(TransitionTest, EachKindDrawsItsOwnWayHalfWay) {
         // after n frames its progress is n / 60.
         director.stepFrames(c.frames);
         Image frame;
-        ASSERT_TRUE(backend->readFrame(frame));
+        ASSERT_TRUE(view.backend().readFrame(frame));
         for (const Probe& p : c.probes) {
             Color4B got = frame.atPoint(p.at.x, p.at.y);
             auto close = [](int a, int b) { return std::abs(a - b) <= 6; };
