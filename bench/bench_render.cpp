@@ -33,19 +33,23 @@ eng::Image discPicture() {
     return img;
 }
 
+enum class Kind { Plain, Rotated, Scaled };
+// The scale of Kind::Scaled sprites (the game's squash-and-stretch pulses are of this order).
+constexpr float kScale = 1.25f;
+
 struct Quad {
     float x, y, angle;
 };
 
 // N quads spread over the window (fully inside), the same for both sides.
-std::vector<Quad> layout(int n, bool rotated) {
+std::vector<Quad> layout(int n, Kind kind) {
     std::vector<Quad> q(static_cast<size_t>(n));
     uint32_t s = 12345;
     auto next = [&s] { return (s = s * 1664525u + 1013904223u) >> 8; };
     for (auto& e : q) {
         e.x = float(kSide + next() % (kW - 2 * kSide));
         e.y = float(kSide + next() % (kH - 2 * kSide));
-        e.angle = rotated ? float(next() % 360) : 0.0f;
+        e.angle = kind == Kind::Rotated ? float(next() % 360) : 0.0f;
     }
     return q;
 }
@@ -60,13 +64,14 @@ struct Fixture {
     }
 };
 
-void drawEngine(benchmark::State& state, bool rotated) {
+void drawEngine(benchmark::State& state, Kind kind) {
     Fixture f;
     auto root = eng::Node::create();
-    for (const Quad& q : layout(int(state.range(0)), rotated)) {
+    for (const Quad& q : layout(int(state.range(0)), kind)) {
         auto s = eng::Sprite::createWithTexture(f.texture);
         s->setPosition(q.x, q.y);
         s->setRotation(q.angle);
+        if (kind == Kind::Scaled) s->setScale(kScale);
         root->addChild(s);
     }
     eng::Renderer& r = f.backend->renderer();
@@ -79,23 +84,25 @@ void drawEngine(benchmark::State& state, bool rotated) {
     state.counters["sprites"] = double(state.range(0));
 }
 
-void drawSdl(benchmark::State& state, bool rotated) {
+// Straight SDL with its defaults: nearest sampling.
+void drawSdl(benchmark::State& state, Kind kind) {
     Fixture f;
-    std::vector<Quad> quads = layout(int(state.range(0)), rotated);
+    std::vector<Quad> quads = layout(int(state.range(0)), kind);
     eng::Renderer& r = f.backend->renderer();
     SDL_Renderer* sdl = r.sdlRenderer();
     SDL_Texture* tex = f.texture->sdlTexture(sdl);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     std::vector<SDL_FRect> dst;
     for (const Quad& q : quads) {
-        dst.push_back({q.x - kSide / 2.0f, kH - q.y - kSide / 2.0f, float(kSide), float(kSide)});
+        float side = kind == Kind::Scaled ? kSide * kScale : float(kSide);
+        dst.push_back({q.x - side / 2.0f, kH - q.y - side / 2.0f, side, side});
     }
     SDL_Rect src{0, 0, kSide, kSide};
     for (auto _ : state) {
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
         for (size_t i = 0; i < quads.size(); ++i) {
-            if (rotated) {
+            if (kind == Kind::Rotated) {
                 SDL_RenderCopyExF(sdl, tex, &src, &dst[i], quads[i].angle, nullptr, SDL_FLIP_NONE);
             } else {
                 SDL_RenderCopyF(sdl, tex, &src, &dst[i]);
@@ -170,16 +177,22 @@ void BM_HoleCpuBlend(benchmark::State& state) {
 }
 
 void BM_Sprites_Engine(benchmark::State& s) {
-    drawEngine(s, false);
+    drawEngine(s, Kind::Plain);
 }
 void BM_Sprites_Sdl(benchmark::State& s) {
-    drawSdl(s, false);
+    drawSdl(s, Kind::Plain);
 }
 void BM_RotatedSprites_Engine(benchmark::State& s) {
-    drawEngine(s, true);
+    drawEngine(s, Kind::Rotated);
 }
 void BM_RotatedSprites_Sdl(benchmark::State& s) {
-    drawSdl(s, true);
+    drawSdl(s, Kind::Rotated);
+}
+void BM_ScaledSprites_Engine(benchmark::State& s) {
+    drawEngine(s, Kind::Scaled);
+}
+void BM_ScaledSprites_Sdl(benchmark::State& s) {
+    drawSdl(s, Kind::Scaled);
 }
 
 BENCHMARK(BM_HoleCpuBlend)->Unit(benchmark::kMillisecond);
@@ -189,6 +202,8 @@ BENCHMARK(BM_Sprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_Sprites_Sdl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatedSprites_Engine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RotatedSprites_Sdl)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaledSprites_Engine)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaledSprites_Sdl)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 using dokkly::bench::ratio;
 const bool kRatios = ratio("BM_Sprites_Engine/1000", "BM_Sprites_Sdl/1000", 1.15,
@@ -203,6 +218,8 @@ const bool kRatios = ratio("BM_Sprites_Engine/1000", "BM_Sprites_Sdl/1000", 1.15
                            "rotated sprites: engine / straight SDL, 10,000") &&
                      ratio("BM_RotatedSprites_Engine/10000", "BM_RotatedSprites_Engine/1000", 11,
                            "rotated sprites: engine 10,000 / 1,000") &&
+                     ratio("BM_ScaledSprites_Engine/1000", "BM_ScaledSprites_Sdl/1000", 1.15,
+                           "scaled sprites: engine (linear) / straight SDL (nearest), 1,000") &&
                      ratio("BM_Background_Engine", "BM_Background_Sdl", 1.0,
                            "600x800 background: engine / naive scaled SDL copy");
 

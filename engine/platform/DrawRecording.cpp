@@ -52,6 +52,8 @@ void DrawRecording::replay(SDL_Renderer* sdl) const {
             case Kind::Copy:
             case Kind::CopyEx: {
                 setTexture(c.texture, c);
+                SDL_SetTextureScaleMode(c.texture,
+                                        c.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
                 SDL_Rect src{c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
                 SDL_FRect dst{c.dst[0], c.dst[1], c.dst[2], c.dst[3]};
                 if (c.kind == Kind::Copy) {

@@ -4,10 +4,10 @@
 // bench compares the two), and gives the same pixels.
 //
 // What is kept: target switches, clip changes, clears, plain and rotated/flipped copies with
-// their texture's colour, alpha and blend mode, rectangle fills and triangle geometry (indexed
-// quads are kept as six plain vertices). A quad composited on the CPU is kept as the copy of the
-// composited pixels that the renderer issued; the compositing itself is not replayed. Calls made
-// by Renderer::clearSdlTexture and readSdlTexture (not drawing) are not kept.
+// their texture's colour, alpha, blend mode and sampling, rectangle fills and triangle geometry
+// (indexed quads are kept as six plain vertices). A quad composited on the CPU is kept as the copy
+// of the composited pixels that the renderer issued; the compositing itself is not replayed. Calls
+// made by Renderer::clearSdlTexture and readSdlTexture (not drawing) are not kept.
 //
 // Depends on: engine/base (Color). SDL2 inside the .cpp only. Engine thread only.
 #pragma once
@@ -46,6 +46,8 @@ struct DrawRecording {
         int firstVertex = 0, vertexCount = 0;
         // A Copy of pixels the renderer composited on the CPU (a blend SDL lacks).
         bool cpuBlend = false;
+        // Copy/CopyEx: sampled linearly (the renderer's scaled copies) rather than nearest.
+        bool linear = false;
     };
     // A triangle vertex in target pixels (top-left origin), as SDL takes it.
     struct Vertex {

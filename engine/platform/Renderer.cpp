@@ -102,7 +102,7 @@ using Call = DrawRecording::Call;
 
 void recordCopy(DrawRecording* rec, Call::Kind kind, SDL_Texture* tex, SDL_BlendMode mode,
                 Color4B tint, const SDL_Rect& src, const SDL_FRect& dst, double angle = 0,
-                int flip = 0, bool cpuBlend = false) {
+                int flip = 0, bool cpuBlend = false, bool linear = false) {
     if (!rec) return;
     Call c;
     c.kind = kind;
@@ -120,6 +120,7 @@ void recordCopy(DrawRecording* rec, Call::Kind kind, SDL_Texture* tex, SDL_Blend
     c.angle = angle;
     c.flip = flip;
     c.cpuBlend = cpuBlend;
+    c.linear = linear;
     rec->calls.push_back(c);
 }
 
@@ -286,6 +287,13 @@ void Renderer::beginFrame(Color4B color) {
     stats_ = {};
 }
 
+void Renderer::setScaleMode(SDL_Texture* texture, Texture* owner, bool linear) {
+    Texture::GpuState& st = owner->gpuState();
+    if (st.linear == int(linear)) return;
+    SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    st.linear = int(linear);
+}
+
 bool Renderer::setBlend(SDL_Texture* texture, Texture* owner, int modeValue, Color4B tint) {
     SDL_BlendMode mode = SDL_BlendMode(modeValue);
     Texture::GpuState& st = owner->gpuState();
@@ -381,15 +389,22 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         if (ux > 0 && vy > 0) {
             // Within half a pixel of the texture's own size it is drawn 1:1 on whole pixels:
             // SDL then blits without scaling.
-            if (std::fabs(dst.w - float(srcRect.w)) < 0.5f &&
-                std::fabs(dst.h - float(srcRect.h)) < 0.5f) {
+            bool unscaled = std::fabs(dst.w - float(srcRect.w)) < 0.5f &&
+                            std::fabs(dst.h - float(srcRect.h)) < 0.5f;
+            if (unscaled) {
                 dst = {std::round(dst.x), std::round(dst.y), float(srcRect.w), float(srcRect.h)};
+            } else {
+                // SDL's linear stretch is both smoother and about twice as fast as its nearest
+                // scaled blit; rotation stays nearest, where linear costs three times as much.
+                setScaleMode(tex, texture, true);
             }
             SDL_RenderCopyF(sdl_, tex, &srcRect, &dst);
-            recordCopy(recording_, Call::Kind::Copy, tex, mode, tint, srcRect, dst);
+            recordCopy(recording_, Call::Kind::Copy, tex, mode, tint, srcRect, dst, 0, 0, false,
+                       texture->gpuState().linear != 0);
             ++stats_.copies;
         } else {
             int flip = (ux < 0 ? SDL_FLIP_HORIZONTAL : 0) | (vy < 0 ? SDL_FLIP_VERTICAL : 0);
+            setScaleMode(tex, texture, false);
             SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
             recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, 0.0, flip);
             ++stats_.copiesEx;
@@ -407,6 +422,7 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         SDL_FRect dst{cx - lu * 0.5f, cy - lv * 0.5f, lu, lv};
         double degrees = double(radiansToDegrees(float(angle)));
         int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        setScaleMode(tex, texture, false);
         SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, degrees, nullptr, SDL_RendererFlip(flip));
         recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, degrees, flip);
         ++stats_.copiesEx;

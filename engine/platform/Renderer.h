@@ -5,9 +5,12 @@
 // per pixel). They are flipped to SDL's top-left pixel space here and nowhere else.
 //
 // Each textured quad goes to the cheapest SDL call that can draw it: a plain copy when it is
-// axis-aligned and unflipped, a rotated/flipped copy when it is a rotation, flip or scale of the
-// picture, and triangle geometry only when nothing else can (a skew, e.g. a non-uniform scale of
-// a rotated parent). Quads that are fully transparent, empty or off the target are not drawn.
+// axis-aligned and unflipped (1:1 when unscaled, a linear stretch when scaled — in SDL's software
+// renderer about twice as fast as its nearest scaled blit), a rotated/flipped copy (nearest) when
+// it is a rotation or flip of the picture, and triangle geometry only when nothing else can (a
+// skew, e.g. a non-uniform scale of a rotated parent). An opaque picture at full opacity is
+// copied without blending. Quads that are fully transparent, empty or off the target are not
+// drawn.
 //
 // Blending. Pictures have straight (not premultiplied) alpha. BlendFunc::normal() is
 // (SrcAlpha, OneMinusSrcAlpha); additive() is (SrcAlpha, One). Blend functions SDL's software
@@ -177,6 +180,8 @@ private:
     // Sets tint and SDL blend mode on `texture`, skipping what is already set.
     bool setBlend(SDL_Texture* texture, Texture* owner, int sdlBlendMode, Color4B tint);
     void recordClear(Color4B color);
+    // Linear or nearest sampling on `texture`, skipping it when already set.
+    void setScaleMode(SDL_Texture* texture, Texture* owner, bool linear);
     void cpuBlendQuad(Texture* texture, const Rect& srcPixels, const AffineTransform& imageToSdl,
                       Color4B tint, BlendFunc blend);
 

@@ -103,6 +103,7 @@ public:
     struct GpuState {
         uint8_t r = 255, g = 255, b = 255, a = 255;
         int blendMode = -1;
+        int linear = 0;  // SDL textures start with nearest sampling
     };
     GpuState& gpuState() { return gpuState_; }
     // The SDL texture's size (valid after sdlTexture returned it); see the class comment.
