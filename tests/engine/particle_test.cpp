@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "support/LogCapture.h"
 #include "support/Offscreen.h"
+#include "support/SceneFixture.h"
 
 using namespace eng;
 
@@ -41,15 +42,8 @@ ParticleConfig steadyConfig(int maxParticles, float life) {
     return c;
 }
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public testsupport::SceneFixture {
 protected:
-    void SetUp() override {
-        director.reset();
-        scene = Scene::create();
-        director.runWithScene(scene);
-        director.stepFrames(1);
-    }
-    void TearDown() override { director.reset(); }
     // Adds a system to the running scene.
     ParticleSystem* add(const ParticleConfig& c, Texture* texture = nullptr) {
         Ref<ParticleSystem> s = ParticleSystem::createWithConfig(c, texture);
@@ -58,9 +52,6 @@ protected:
         scene->addChild(s);
         return s.get();
     }
-
-    Director& director = Director::shared();
-    Ref<Scene> scene;
 };
 
 TEST_F(ParticleTest, EmitsAtTheRateUntilFullAndReplacesTheDead) {

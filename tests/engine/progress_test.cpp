@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "support/LogCapture.h"
 #include "support/Offscreen.h"
+#include "support/SceneFixture.h"
 
 using namespace eng;
 using testsupport::solidSprite;
@@ -166,19 +167,13 @@ TEST_F(ProgressDrawTest, BarEdgeFallsWhereThePercentageSays) {
 
 // --- actions ----------------------------------------------------------------------------
 
-class ProgressActionTest : public ::testing::Test {
+class ProgressActionTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        director.reset();
-        scene = Scene::create();
-        director.runWithScene(scene);
-        director.stepFrames(1);
+        SceneFixture::SetUp();
         bar = ProgressBar::create(solidSprite(10, 10, kWhite));
         scene->addChild(bar);
     }
-    void TearDown() override { director.reset(); }
-    Director& director = Director::shared();
-    Ref<Scene> scene;
     Ref<ProgressBar> bar;
 };
 
