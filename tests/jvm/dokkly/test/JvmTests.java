@@ -79,10 +79,13 @@ public final class JvmTests {
     static {
         CASES.put(
             "launch_calls_in_order", new Case(JvmTests::launchCallsInOrder, JvmTests::launchLog));
-        CASES.put("second_init_keeps_the_game", new Case(JvmTests::secondInitKeepsTheGame, null));
-        CASES.put("play_button_opens_character_selection", new Case(JvmTests::playButton, null));
+        CASES.put("second_init_keeps_the_game",
+            new Case(JvmTests::secondInitKeepsTheGame, JvmTests::secondInitLog));
+        CASES.put("play_button_opens_character_selection",
+            new Case(JvmTests::playButton, JvmTests::playButtonLog));
         CASES.put("title_buttons_call_the_platform", new Case(JvmTests::titleButtons, null));
-        CASES.put("back_key_asks_to_quit_and_leads_home", new Case(JvmTests::backKey, null));
+        CASES.put("back_key_asks_to_quit_and_leads_home",
+            new Case(JvmTests::backKey, JvmTests::backKeyLog));
         CASES.put("pause_stops_input_until_resume", new Case(JvmTests::pauseResume, null));
         CASES.put("interstitials_show_on_later_visits", new Case(JvmTests::interstitials, null));
         CASES.put("reports_from_eight_threads_keep_their_order",
@@ -334,6 +337,9 @@ public final class JvmTests {
             try {
                 GameRenderer.nativeInit(WIDTH, HEIGHT);
                 h.frames(30);
+                // A surface of another size keeps the game's frame.
+                GameRenderer.nativeInit(HEIGHT, WIDTH);
+                h.frames(5);
                 Check.sequence(PlatformCalls.since(before), "after the second nativeInit");
                 h.tapPlay();
                 Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
@@ -837,5 +843,19 @@ public final class JvmTests {
         }
         Check.onRenderThread(calls);
         System.out.println("same calls as the desktop program: " + actual.size());
+    }
+
+    static void secondInitLog(List<String> log) {
+        inOrder(log, "surface of another size",
+            "nativeInit: new surface 1024 x 768; the game keeps its frame of 768 x 1024");
+    }
+
+    static void playButtonLog(List<String> log) {
+        inOrder(log, "refused touches", "nativeTouch: unknown action 7 ignored",
+            "nativeTouch: location is not a number; ignored");
+    }
+
+    static void backKeyLog(List<String> log) {
+        inOrder(log, "unknown key", "nativeKey: key code 66 ignored");
     }
 }
