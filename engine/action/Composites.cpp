@@ -24,6 +24,13 @@ std::vector<Ref<FiniteTimeAction>> copySteps(const std::vector<Ref<FiniteTimeAct
     return copies;
 }
 
+// Stops a repeat's step if it has been started and not stopped since.
+void stopStarted(FiniteTimeAction& step, bool& started) {
+    if (!started) return;
+    started = false;
+    step.stop();
+}
+
 // A frame that is thousands of iterations long is a stall, not a game frame: cap the work.
 constexpr int kMaxIterationsPerStep = 10000;
 
@@ -201,19 +208,13 @@ bool Repeat::init(Ref<FiniteTimeAction> action, int times) {
 }
 
 void Repeat::startWithTarget(Node* target) {
-    if (innerStarted_) {
-        innerStarted_ = false;
-        inner_->stop();
-    }
+    stopStarted(*inner_, innerStarted_);
     ActionInterval::startWithTarget(target);
     completed_ = 0;
 }
 
 void Repeat::stop() {
-    if (innerStarted_) {
-        innerStarted_ = false;
-        inner_->stop();
-    }
+    stopStarted(*inner_, innerStarted_);
     ActionInterval::stop();
 }
 
@@ -265,20 +266,14 @@ bool RepeatForever::init(Ref<FiniteTimeAction> action) {
 }
 
 void RepeatForever::startWithTarget(Node* target) {
-    if (innerStarted_) {
-        innerStarted_ = false;
-        inner_->stop();
-    }
+    stopStarted(*inner_, innerStarted_);
     Action::startWithTarget(target);
     completed_ = 0;
     ++runs_;
 }
 
 void RepeatForever::stop() {
-    if (innerStarted_) {
-        innerStarted_ = false;
-        inner_->stop();
-    }
+    stopStarted(*inner_, innerStarted_);
     Action::stop();
     ++runs_;
 }

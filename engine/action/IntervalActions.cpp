@@ -31,7 +31,20 @@ int checkedJumps(int jumps) {
 
 }  // namespace
 
-// --- MoveBy -------------------------------------------------------------------------------
+// --- StackingMove / MoveBy -------------------------------------------------------------------
+
+void StackingMove::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = previous_ = target->getPosition();
+}
+
+void StackingMove::update(float t) {
+    if (!target_) return;
+    // Whatever else moved the node since the last update moves the path along with it.
+    start_ += target_->getPosition() - previous_;
+    previous_ = start_ + offset(t);
+    target_->setPosition(previous_);
+}
 
 Ref<MoveBy> MoveBy::create(float duration, Vec2 delta) {
     return makeObject<MoveBy>(duration, delta);
@@ -41,19 +54,6 @@ bool MoveBy::init(float duration, Vec2 delta) {
     setDuration(duration);
     delta_ = delta;
     return true;
-}
-
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
-}
-
-void MoveBy::update(float t) {
-    if (!target_) return;
-    // Whatever else moved the node since the last update moves the path along with it.
-    start_ += target_->getPosition() - previous_;
-    previous_ = start_ + delta_ * t;
-    target_->setPosition(previous_);
 }
 
 Ref<Action> MoveBy::clone() const {
@@ -113,18 +113,6 @@ Vec2 JumpBy::offsetAt(float t, Vec2 delta, float height, int jumps) {
     float hops = t * static_cast<float>(jumps);
     float f = hops - std::floor(hops);
     return {delta.x * t, delta.y * t + height * 4.0f * f * (1.0f - f)};
-}
-
-void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = previous_ = target->getPosition();
-}
-
-void JumpBy::update(float t) {
-    if (!target_) return;
-    start_ += target_->getPosition() - previous_;
-    previous_ = start_ + offsetAt(t, delta_, height_, jumps_);
-    target_->setPosition(previous_);
 }
 
 Ref<Action> JumpBy::clone() const {

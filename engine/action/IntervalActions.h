@@ -17,19 +17,34 @@
 
 namespace eng {
 
+// The base of the moves by an amount (MoveBy, JumpBy): the node goes to the start position plus
+// offset(t), where whatever else moved the node since the last update moves the start along.
+class StackingMove : public ActionInterval {
+public:
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+protected:
+    // The offset from the start at progress t.
+    virtual Vec2 offset(float t) const = 0;
+
+    Vec2 delta_;
+
+private:
+    Vec2 start_, previous_;
+};
+
 // Moves the node by `delta` points.
-class MoveBy : public ActionInterval {
+class MoveBy : public StackingMove {
 public:
     static Ref<MoveBy> create(float duration, Vec2 delta);
     bool init(float duration, Vec2 delta);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
 
-private:
-    Vec2 delta_, start_, previous_;
+protected:
+    Vec2 offset(float t) const override { return delta_ * t; }
 };
 
 // Moves the node to `position` (in its parent's space).
@@ -48,21 +63,21 @@ private:
 };
 
 // Moves the node by `delta` in `jumps` hops of `height` points (parabolic arcs).
-class JumpBy : public ActionInterval {
+class JumpBy : public StackingMove {
 public:
     static Ref<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
     bool init(float duration, Vec2 delta, float height, int jumps);
 
-    void startWithTarget(Node* target) override;
-    void update(float t) override;
     Ref<Action> clone() const override;
     Ref<FiniteTimeAction> reverse() const override;
 
     // The offset from the start at progress t (no stacking): the jump's formula.
     static Vec2 offsetAt(float t, Vec2 delta, float height, int jumps);
 
+protected:
+    Vec2 offset(float t) const override { return offsetAt(t, delta_, height_, jumps_); }
+
 private:
-    Vec2 delta_, start_, previous_;
     float height_ = 0;
     int jumps_ = 1;
 };
