@@ -24,11 +24,18 @@ void post(std::function<void(KippoAdServiceX&)> report) {
         [report = std::move(report)] { report(*KippoAdServiceX::sharedKippoAdServiceX()); });
 }
 
-// An interstitial report needs its placement; one without is dropped with a log line.
-std::optional<std::string> placementOf(JNIEnv* env, jstring placement, const char* method) {
-    auto text = eng::java::toStdString(env, placement);
-    if (!text) eng::log("AdsHandler.%s: no placement given, report dropped", method);
-    return text;
+// Posts an interstitial report (`method` is the native's name, for the log). A report needs its
+// placement; one without is dropped with a log line.
+void postInterstitialReport(JNIEnv* env, jint networkId, jstring placement, const char* method,
+                            void (KippoAdServiceX::*report)(int, const std::string&)) {
+    std::optional<std::string> text = eng::java::toStdString(env, placement);
+    if (!text) {
+        eng::log("AdsHandler.%s: no placement given, report dropped", method);
+        return;
+    }
+    post([networkId, report, text = std::move(*text)](KippoAdServiceX& ads) {
+        (ads.*report)(networkId, text);
+    });
 }
 
 }  // namespace
@@ -37,20 +44,14 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_AdsHandler_interstitialReady(
     JNIEnv* env, jclass, jint networkId, jstring placement) {
-    auto text = placementOf(env, placement, "interstitialReady");
-    if (!text) return;
-    post([networkId, text = std::move(*text)](KippoAdServiceX& ads) {
-        ads.NAS_InterstitialReady(networkId, text);
-    });
+    postInterstitialReport(env, networkId, placement, "interstitialReady",
+                           &KippoAdServiceX::NAS_InterstitialReady);
 }
 
 JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_AdsHandler_interstitialFailedToLoad(
     JNIEnv* env, jclass, jint networkId, jstring placement) {
-    auto text = placementOf(env, placement, "interstitialFailedToLoad");
-    if (!text) return;
-    post([networkId, text = std::move(*text)](KippoAdServiceX& ads) {
-        ads.NAS_InterstitialFailedToLoad(networkId, text);
-    });
+    postInterstitialReport(env, networkId, placement, "interstitialFailedToLoad",
+                           &KippoAdServiceX::NAS_InterstitialFailedToLoad);
 }
 
 JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_AdsHandler_bannerLoaded(JNIEnv*, jclass,

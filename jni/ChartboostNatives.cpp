@@ -19,12 +19,20 @@ ChartboostXDelegate* delegate() {
     return ChartboostX::sharedChartboostX()->getDelegate();
 }
 
-jboolean answer(bool yes) {
-    return yes ? JNI_TRUE : JNI_FALSE;
-}
-
 std::string locationOf(JNIEnv* env, jstring location) {
     return eng::java::toStdString(env, location).value_or(std::string());
+}
+
+// Asks the delegate; without one the answer is yes (the location is not read then).
+jboolean ask(bool (ChartboostXDelegate::*question)(const std::string&), JNIEnv* env,
+             jstring location) {
+    ChartboostXDelegate* d = delegate();
+    return !d || (d->*question)(locationOf(env, location)) ? JNI_TRUE : JNI_FALSE;
+}
+
+jboolean ask(bool (ChartboostXDelegate::*question)()) {
+    ChartboostXDelegate* d = delegate();
+    return !d || (d->*question)() ? JNI_TRUE : JNI_FALSE;
 }
 
 void postEvent(void (ChartboostXDelegate::*event)(const std::string&), std::string location) {
@@ -45,14 +53,12 @@ extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldRequestInterstitial(
     JNIEnv* env, jclass, jstring location) {
-    ChartboostXDelegate* d = delegate();
-    return answer(!d || d->shouldRequestInterstitial(locationOf(env, location)));
+    return ask(&ChartboostXDelegate::shouldRequestInterstitial, env, location);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayInterstitial(
     JNIEnv* env, jclass, jstring location) {
-    ChartboostXDelegate* d = delegate();
-    return answer(!d || d->shouldDisplayInterstitial(locationOf(env, location)));
+    return ask(&ChartboostXDelegate::shouldDisplayInterstitial, env, location);
 }
 
 JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didCacheInterstitial(
@@ -83,20 +89,17 @@ JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didClickIn
 JNIEXPORT jboolean JNICALL
 Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayLoadingViewForMoreApps(JNIEnv*,
                                                                                    jclass) {
-    ChartboostXDelegate* d = delegate();
-    return answer(!d || d->shouldDisplayLoadingViewForMoreApps());
+    return ask(&ChartboostXDelegate::shouldDisplayLoadingViewForMoreApps);
 }
 
 JNIEXPORT jboolean JNICALL
 Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldRequestMoreApps(JNIEnv*, jclass) {
-    ChartboostXDelegate* d = delegate();
-    return answer(!d || d->shouldRequestMoreApps());
+    return ask(&ChartboostXDelegate::shouldRequestMoreApps);
 }
 
 JNIEXPORT jboolean JNICALL
 Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayMoreApps(JNIEnv*, jclass) {
-    ChartboostXDelegate* d = delegate();
-    return answer(!d || d->shouldDisplayMoreApps());
+    return ask(&ChartboostXDelegate::shouldDisplayMoreApps);
 }
 
 JNIEXPORT void JNICALL
