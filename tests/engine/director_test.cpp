@@ -17,7 +17,7 @@
 #include "engine/scene/Scheduler.h"
 #include "support/LogCapture.h"
 #include "support/Offscreen.h"
-#include "support/ProbeLayer.h"
+#include "support/Probes.h"
 
 using namespace eng;
 using testsupport::CountSteps;

@@ -13,8 +13,10 @@
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
 #include "support/LogCapture.h"
+#include "support/Probes.h"
 
 using namespace eng;
+using testsupport::picture;
 
 namespace {
 
@@ -52,12 +54,6 @@ class TestTransition : public Scene {
 public:
     bool isTransition() const override { return true; }
 };
-
-Ref<Node> picture(float w, float h) {
-    Ref<Node> n = Node::create();
-    n->setContentSize({w, h});
-    return n;
-}
 
 // The scene every case starts from: a layer "base" (touches and keys on) with, above it, a
 // holder node carrying a menu with one 100 x 100 button centred at (200, 200).

@@ -17,16 +17,12 @@
 #include "engine/ui/Menu.h"
 #include "support/LogCapture.h"
 #include "support/Offscreen.h"
+#include "support/Probes.h"
 
 using namespace eng;
+using testsupport::picture;
 
 namespace {
-
-Ref<Node> picture(float w, float h) {
-    Ref<Node> n = Node::create();
-    n->setContentSize({w, h});
-    return n;
-}
 
 class MenuTest : public ::testing::Test {
 protected:

@@ -13,8 +13,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "support/LogCapture.h"
+#include "support/Probes.h"
 
 using namespace eng;
+using testsupport::CountSteps;
 
 namespace {
 
@@ -197,16 +199,6 @@ TEST_F(NodeTest, ANodeRemovedByItsOwnActionOrCallbackLivesUntilTheStepReturns) {
     EXPECT_EQ(Scheduler::shared().size(), 0u);
 }
 
-// Counts its steps; never ends.
-class Ticker : public Action {
-public:
-    explicit Ticker(int* n) : n_(n) {}
-    void step(float) override { ++*n_; }
-    bool isDone() const override { return false; }
-    Ref<Action> clone() const override { return Ref<Action>(new Ticker(n_)); }
-    int* n_;
-};
-
 TEST_F(NodeTest, RemovalWithCleanUpStopsActionsAndCallbacksOfTheWholeSubtreeForGood) {
     Scene* scene = runningScene();
     int steps = 0, calls = 0;
@@ -214,7 +206,7 @@ TEST_F(NodeTest, RemovalWithCleanUpStopsActionsAndCallbacksOfTheWholeSubtreeForG
     Ref<Node> child = Node::create();
     parent->addChild(child);
     scene->addChild(parent);
-    child->runAction(Ref<Action>(new Ticker(&steps)));
+    child->runAction(Ref<Action>(new CountSteps(&steps)));
     child->schedule([&](float) { ++calls; }, 0, "tick");
 
     // Without clean-up the node only pauses, and carries on when it comes back.
@@ -239,7 +231,7 @@ TEST_F(NodeTest, ANodeDestroyedWithActionsAndCallbacksLeavesNothingBehind) {
     int steps = 0;
     {
         Ref<Node> orphan = Node::create();
-        orphan->runAction(Ref<Action>(new Ticker(&steps)));
+        orphan->runAction(Ref<Action>(new CountSteps(&steps)));
         orphan->schedule([](float) {}, 1, "never");
     }
     EXPECT_EQ(ActionManager::shared().size(), 0u);

@@ -1,5 +1,6 @@
-// Probes for scene tests: a layer that writes its life into a journal, and an action that
-// counts the frames it steps in. Depends on engine/scene/Layer and engine/action/Action.
+// Probes for scene tests: a layer that writes its life into a journal, an action that counts the
+// frames it steps in, and bare nodes standing in for pictures. Depends on engine/scene/Layer and
+// engine/action/Action.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/action/Action.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
 
 namespace testsupport {
 
@@ -49,5 +51,8 @@ public:
 private:
     int* counter_;
 };
+
+// A bare node of `width` x `height` points: a picture for a button that draws nothing.
+eng::Ref<eng::Node> picture(float width, float height);
 
 }  // namespace testsupport

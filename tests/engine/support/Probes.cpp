@@ -1,4 +1,4 @@
-#include "support/ProbeLayer.h"
+#include "support/Probes.h"
 
 #include <utility>
 
@@ -50,6 +50,12 @@ void ProbeLayer::keyBackClicked() {
 
 void ProbeLayer::note(const char* what) {
     journal_->push_back(name_ + " " + what);
+}
+
+eng::Ref<eng::Node> picture(float width, float height) {
+    eng::Ref<eng::Node> node = eng::Node::create();
+    node->setContentSize({width, height});
+    return node;
 }
 
 }  // namespace testsupport
