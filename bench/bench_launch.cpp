@@ -5,15 +5,14 @@
 //             the first frame drawn (nativeDrawFrame);
 //   "visit":  the launch, then a visit to the reception by touch through the natives (Play, a
 //             patient, the arrival), every frame drawn.
-// Each probe prints its times and the process's peak resident size (ru_maxrss) before the
-// library init, after the first frame and after the visit, and the heap in use (mallinfo2).
+// Each probe prints its times and the process's peak resident size (VmHWM) before the library
+// init, after the first frame and after the visit, and the heap in use (mallinfo2).
 // The benchmark iterations take the probe's own time for the measured part (manual time), so
 // process creation is not counted.
 #include <benchmark/benchmark.h>
 
 #include <jni.h>
 #include <malloc.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,10 +51,19 @@ double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+// The peak resident size of this process so far. Not ru_maxrss: Linux carries that over exec
+// from the process that spawned the probe, while the address space's own high-water mark
+// (VmHWM) starts with the new program.
 double peakRssMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(f);
+    return double(kb) / 1024.0;
 }
 
 double heapMb() {
