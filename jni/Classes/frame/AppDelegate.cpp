@@ -1,5 +1,7 @@
 #include "frame/AppDelegate.h"
 
+#include <ctime>
+
 #include "ads/KippoAdServiceX.h"
 #include "bridges/GoogleAnalyticsX.h"
 #include "clinic/MainMenuScene.h"
@@ -19,9 +21,9 @@ constexpr float kDesignHeight = 1024;
 }  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
-    // A new sequence each launch. The seed comes from the system's random source rather than
-    // the clock (the game reads no clock); `--seed` runs lock both generators anyway.
-    eng::random::seed48(static_cast<long>(eng::random::strong32()));
+    // A new sequence each launch, seeded with the time of day in seconds. A `--seed` run has
+    // locked both generators before launch, so this seed is ignored there.
+    eng::random::seed48(static_cast<long>(std::time(nullptr)));
 
     eng::FileUtils::shared().setResourceDirectory("Cross");
 
