@@ -8,21 +8,19 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "support/SceneFixture.h"
 
 using namespace eng;
 
 namespace {
 
-class SchedulerTest : public ::testing::Test {
+class SchedulerTest : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        director.reset();
-        director.runWithScene(Scene::create());
-        director.stepFrames(1);
+        SceneFixture::SetUp();
         node = Node::create();
-        director.getRunningScene()->addChild(node);
+        scene->addChild(node);
     }
-    void TearDown() override { director.reset(); }
 
     // Steps `frames` frames and returns the frame numbers (1-based, from now) on which `count`
     // went up.
@@ -36,7 +34,6 @@ protected:
         return hits;
     }
 
-    Director& director = Director::shared();
     Ref<Node> node;
 };
 
