@@ -91,6 +91,8 @@ public final class JvmTests {
         CASES.put("reports_from_eight_threads_keep_their_order",
             new Case(JvmTests::reportsFromThreads, JvmTests::reportsFromThreadsLog));
         CASES.put("reports_reach_the_mediation", new Case(JvmTests::reports, JvmTests::reportsLog));
+        CASES.put("every_bridge_method_exists_on_the_platform_side",
+            new Case(JvmTests::bridgeMethodsExist, null));
         CASES.put("tour_script_plays_through_the_jvm", new Case(JvmTests::tourScript, null));
         CASES.put("same_calls_as_the_desktop_program",
             new Case(JvmTests::sameCallsAsDesktop, null, false, JvmTests::runDesktopProgram));
@@ -857,5 +859,84 @@ public final class JvmTests {
 
     static void backKeyLog(List<String> log) {
         inOrder(log, "unknown key", "nativeKey: key code 66 ignored");
+    }
+
+    static final Pattern BRIDGE_CALL = Pattern.compile(
+        "callStaticVoidMethod\\(\\s*(\"[^\"]*\"|\\w+)\\s*,\\s*\"([^\"]+)\"\\s*,\\s*(\"[^\"]*\"|\\w+)");
+    static final Pattern TEXT_CONSTANT =
+        Pattern.compile("constexpr\\s+char\\s+(\\w+)\\[\\]\\s*=\\s*\"([^\"]*)\"");
+
+    // Every static method the game's sources call (callStaticVoidMethod with a class, a name and
+    // a JNI signature, given as text or as a named text constant) exists on the Java side as a
+    // static void method of exactly that signature, also those no test case reaches.
+    static void bridgeMethodsExist(Harness h) throws Exception {
+        Path root = Paths.get(System.getProperty("dokkly.sources", ""));
+        List<Path> files = new ArrayList<>();
+        try (var walk = Files.walk(root)) {
+            walk.filter(f -> f.toString().endsWith(".cpp") || f.toString().endsWith(".h"))
+                .forEach(files::add);
+        }
+        Map<String, String> constants = new LinkedHashMap<>();
+        List<String[]> calls = new ArrayList<>();
+        for (Path f : files) {
+            String text = Files.readString(f);
+            Matcher c = TEXT_CONSTANT.matcher(text);
+            while (c.find()) constants.put(c.group(1), c.group(2));
+            Matcher m = BRIDGE_CALL.matcher(text);
+            while (m.find())
+                calls.add(new String[] {m.group(1), m.group(2), m.group(3), f.toString()});
+        }
+        List<String> missing = new ArrayList<>();
+        for (String[] call : calls) {
+            String classPath = resolve(call[0], constants, call[3]);
+            String signature = resolve(call[2], constants, call[3]);
+            if (!hasStaticVoid(classPath.replace('/', '.'), call[1], signature)) {
+                missing.add(classPath + "." + call[1] + signature + " (" + call[3] + ")");
+            }
+        }
+        Check.isTrue(calls.size() >= 20, "bridge calls found in " + root + ": " + calls.size());
+        Check.isTrue(missing.isEmpty(), "missing on the Java side: " + missing);
+        System.out.println("bridge methods checked: " + calls.size());
+    }
+
+    static String resolve(String token, Map<String, String> constants, String file) {
+        if (token.startsWith("\"")) return token.substring(1, token.length() - 1);
+        String value = constants.get(token);
+        Check.isTrue(value != null, "the text constant " + token + " used in " + file);
+        return value;
+    }
+
+    static boolean hasStaticVoid(String className, String method, String signature) {
+        Class<?> c;
+        try {
+            c = Class.forName(className, false, JvmTests.class.getClassLoader());
+        } catch (ClassNotFoundException e) {
+            return false;
+        }
+        for (java.lang.reflect.Method m : c.getDeclaredMethods()) {
+            if (!m.getName().equals(method)
+                || !java.lang.reflect.Modifier.isStatic(m.getModifiers())) {
+                continue;
+            }
+            StringBuilder d = new StringBuilder("(");
+            for (Class<?> p : m.getParameterTypes()) d.append(descriptor(p));
+            d.append(')').append(descriptor(m.getReturnType()));
+            if (d.toString().equals(signature)) return true;
+        }
+        return false;
+    }
+
+    static String descriptor(Class<?> t) {
+        if (t == void.class) return "V";
+        if (t == int.class) return "I";
+        if (t == long.class) return "J";
+        if (t == boolean.class) return "Z";
+        if (t == float.class) return "F";
+        if (t == double.class) return "D";
+        if (t == byte.class) return "B";
+        if (t == char.class) return "C";
+        if (t == short.class) return "S";
+        if (t.isArray()) return "[" + descriptor(t.getComponentType());
+        return "L" + t.getName().replace('.', '/') + ";";
     }
 }
