@@ -1,5 +1,7 @@
 #include "engine/ui/MenuItem.h"
 
+#include <cmath>
+
 namespace eng {
 
 bool MenuItem::init() {
@@ -8,8 +10,13 @@ bool MenuItem::init() {
 }
 
 bool MenuItem::containsWindowPoint(Vec2 windowPoint) const {
+    // An item (or an ancestor) scaled to nothing has no area in the window. Its transform has no
+    // inverse, and taking the window point as it is would hit the item near the window's corner.
+    AffineTransform toWorld = nodeToWorldTransform();
+    float area = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
+    if (!(std::fabs(area) > 0)) return false;
     Size size = getContentSize();
-    return Rect{0, 0, size.width, size.height}.containsPoint(convertToNodeSpace(windowPoint));
+    return Rect{0, 0, size.width, size.height}.containsPoint(toWorld.inverted().apply(windowPoint));
 }
 
 bool MenuItem::isTouchable() const {

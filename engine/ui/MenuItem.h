@@ -25,7 +25,7 @@ public:
     virtual void activate() {}
 
     // Whether the window point lies on the item's content rectangle (in the item's own space,
-    // so scale and rotation count).
+    // so scale and rotation count). Never, while the item or an ancestor is scaled to zero.
     bool containsWindowPoint(Vec2 windowPoint) const;
     // Enabled, visible, and every ancestor visible: the item can take a touch.
     bool isTouchable() const;

@@ -88,6 +88,30 @@ TEST_F(MenuTest, ButtonIsTheSizeOfItsNormalPictureAndHitsInItsOwnSpace) {
     EXPECT_FALSE(b->containsWindowPoint({380, 300}));
 }
 
+// A panel shrunk to nothing (the quit dialog after "no" stays in the scene at scale 0) has no
+// area: its buttons must not be hit anywhere, also not where the window's lower-left corner
+// would fall inside the button if the point were taken as it is.
+TEST_F(MenuTest, AButtonScaledToNothingIsHitNowhere) {
+    Ref<Node> panel = Node::create();
+    panel->setPosition({384, 512});
+    Ref<ImageButton> b = ImageButton::createWithNodes(picture(120, 120), {});
+    b->setPosition({60, 60});
+    panel->addChild(b);
+    const Vec2 points[] = {{10, 10}, {60, 60}, {384, 512}, {444, 572}};
+    for (Vec2 scale : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 0}}) {
+        panel->setScale(scale.x, scale.y);
+        for (Vec2 p : points) {
+            EXPECT_FALSE(b->containsWindowPoint(p))
+                << "scale " << scale.x << "x" << scale.y << " at " << p.x << "," << p.y;
+        }
+    }
+    panel->setScale(1);
+    EXPECT_TRUE(b->containsWindowPoint({444, 572}));
+    b->setScale(0);
+    EXPECT_FALSE(b->containsWindowPoint({444, 572}));
+    EXPECT_FALSE(b->containsWindowPoint({10, 10}));
+}
+
 TEST_F(MenuTest, MenuPassesOpacityAndColourToItsButtonsPictures) {
     Ref<ImageButton> a = ImageButton::createWithNodes(picture(10, 10), picture(10, 10));
     Ref<ImageButton> b = ImageButton::createWithNodes(picture(10, 10), {});
