@@ -117,6 +117,14 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         log("Node: a node cannot be its own child");
         return;
     }
+    // The root of a tree has no parent, so the check above lets it through: adding it below one
+    // of its own descendants would make a loop that every visit follows for ever.
+    for (const Node* up = parent_; up; up = up->parent_) {
+        if (up == child) {
+            log("Node: a node cannot be added below its own descendant");
+            return;
+        }
+    }
     child->parent_ = this;
     child->zOrder_ = zOrder;
     child->tag_ = tag;

@@ -78,6 +78,15 @@ TEST_F(NodeTest, BadTreeOperationsAreRefusedWithALogLine) {
     child->setContentSize({-1, 5});
     EXPECT_EQ(child->getContentSize(), (Size{0, 0}));
     EXPECT_EQ(logs.lines.size(), 5u);
+    // A root added below its own grandchild would make a loop.
+    Ref<Node> grandchild = Node::create();
+    child->addChild(grandchild);
+    grandchild->addChild(a);
+    child->addChild(a);
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(grandchild->getChildrenCount(), 0u);
+    EXPECT_EQ(child->getChildrenCount(), 1u);
+    EXPECT_EQ(logs.lines.size(), 7u);
 }
 
 TEST_F(NodeTest, TagsFindAndRemoveTheFirstChildWithTheTag) {
