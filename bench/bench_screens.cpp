@@ -29,28 +29,49 @@ using dokkly::bench::GameWorld;
 
 struct Screen {
     const char* name;
-    // Runs the screen in `world` and steps it into its steady state.
-    std::function<void(GameWorld&)> start;
+    // Runs the screen in `world` and steps it into its steady state; false when it did not get
+    // there (the run is then skipped with an error rather than timing something else).
+    std::function<bool(GameWorld&)> start;
 };
+
+// The running screen as T, or null.
+template <class T>
+T* running() {
+    eng::Scene* scene = eng::Director::shared().getRunningScene();
+    if (!scene || scene->isTransition() || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<T*>(scene->getChildren().front().get());
+}
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
         // The buttons' idle motions are running.
-        {"Title", [](GameWorld& w) { w.run(dokkly::MainMenuScene::scene(), 2.0); }},
+        {"Title",
+         [](GameWorld& w) {
+             w.run(dokkly::MainMenuScene::scene(), 2.0);
+             return running<dokkly::MainMenuScene>() != nullptr;
+         }},
         // The back key's panel has grown in over the title screen.
         {"QuitDialog",
          [](GameWorld& w) {
              w.run(dokkly::MainMenuScene::scene(), 1.5);
              w.key(eng::Key::Back);
              w.step(1.5);
+             auto* title = running<dokkly::MainMenuScene>();
+             return title && title->exitDialog;
          }},
         // Both patients idle, the column closed.
-        {"PatientSelection", [](GameWorld& w) { w.run(dokkly::CharacterSelection::scene(), 2.0); }},
+        {"PatientSelection",
+         [](GameWorld& w) {
+             w.run(dokkly::CharacterSelection::scene(), 2.0);
+             return running<dokkly::CharacterSelection>() != nullptr;
+         }},
         // Everyone has arrived: the patient cries (two tear emitters), the arrow wobbles.
         {"Reception",
          [](GameWorld& w) {
              dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
              w.run(dokkly::DocTableScene::scene(), 4.5);
+             auto* reception = running<dokkly::DocTableScene>();
+             return reception && reception->nextButton;
          }},
     };
     return all;
@@ -80,7 +101,10 @@ void engineFrame(benchmark::State& state, const Screen& screen, Size size) {
         state.SkipWithError("no offscreen surface");
         return;
     }
-    screen.start(world);
+    if (!screen.start(world)) {
+        state.SkipWithError("the screen did not reach its steady state");
+        return;
+    }
     eng::Director& director = eng::Director::shared();
     for (auto _ : state) director.drawFrame(1.0 / 60.0);
     addCounters(state, world.renderer().stats());
@@ -92,7 +116,10 @@ void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
         state.SkipWithError("no offscreen surface");
         return;
     }
-    screen.start(world);
+    if (!screen.start(world)) {
+        state.SkipWithError("the screen did not reach its steady state");
+        return;
+    }
     eng::DrawRecording recording;
     world.renderer().setRecording(&recording);
     eng::Director::shared().drawFrame(1.0 / 60.0);
