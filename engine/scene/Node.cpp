@@ -9,7 +9,9 @@
 
 namespace eng {
 
-Ref<Node> Node::create() { return makeObject<Node>(); }
+Ref<Node> Node::create() {
+    return makeObject<Node>();
+}
 
 Node::Node() = default;
 
@@ -86,7 +88,9 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverted();
+}
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
     return worldToNodeTransform().apply(worldPoint);
@@ -100,9 +104,13 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kNoTag); }
+void Node::addChild(Node* child, int zOrder) {
+    addChild(child, zOrder, child ? child->tag_ : kNoTag);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) {
@@ -187,10 +195,11 @@ void Node::reorderChild(Node* child, int zOrder) {
 
 void Node::sortChildrenIfNeeded() {
     if (childrenSorted_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Ref<Node>& a, const Ref<Node>& b) {
-        if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
-        return a->arrival_ < b->arrival_;
-    });
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const Ref<Node>& a, const Ref<Node>& b) {
+                         if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
+                         return a->arrival_ < b->arrival_;
+                     });
     childrenSorted_ = true;
 }
 
@@ -231,11 +240,17 @@ Action* Node::runAction(Ref<Action> action) {
     return ActionManager::shared().addAction(std::move(action), this, !running_);
 }
 
-void Node::stopAllActions() { ActionManager::shared().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    ActionManager::shared().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { ActionManager::shared().removeAction(action); }
+void Node::stopAction(Action* action) {
+    ActionManager::shared().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { ActionManager::shared().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    ActionManager::shared().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return ActionManager::shared().getActionByTag(tag, this);
@@ -256,7 +271,9 @@ void Node::scheduleUpdate() {
         !running_);
 }
 
-void Node::unscheduleUpdate() { Scheduler::shared().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Scheduler::shared().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key,
                     int repeat, float delay) {
@@ -276,13 +293,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), 0, key, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Scheduler::shared().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Scheduler::shared().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Scheduler::shared().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Scheduler::shared().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Scheduler::shared().unscheduleAllForTarget(this);
+}
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;

@@ -31,7 +31,9 @@ void Scheduler::scheduleUpdate(const void* target, Callback callback, bool pause
     schedule(target, kUpdateKey, std::move(callback), 0, -1, 0, paused);
 }
 
-void Scheduler::unscheduleUpdate(const void* target) { unschedule(target, kUpdateKey); }
+void Scheduler::unscheduleUpdate(const void* target) {
+    unschedule(target, kUpdateKey);
+}
 
 void Scheduler::schedule(const void* target, const std::string& key, Callback callback,
                          float interval, int repeat, float delay, bool paused) {
@@ -41,8 +43,14 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback ca
         e->interval = std::max(0.0f, interval);
         return;
     }
-    Entry e{target, key, std::move(callback), std::max(0.0f, interval), repeat,
-            std::max(0.0f, delay), 0, delay > 0};
+    Entry e{target,
+            key,
+            std::move(callback),
+            std::max(0.0f, interval),
+            repeat,
+            std::max(0.0f, delay),
+            0,
+            delay > 0};
     (updating_ ? added_ : entries_).push_back(std::move(e));
 }
 
@@ -72,9 +80,15 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     if (!updating_) compact();
 }
 
-void Scheduler::pauseTarget(const void* target) { paused_.insert(target); }
-void Scheduler::resumeTarget(const void* target) { paused_.erase(target); }
-bool Scheduler::isTargetPaused(const void* target) const { return paused_.count(target) != 0; }
+void Scheduler::pauseTarget(const void* target) {
+    paused_.insert(target);
+}
+void Scheduler::resumeTarget(const void* target) {
+    paused_.erase(target);
+}
+bool Scheduler::isTargetPaused(const void* target) const {
+    return paused_.count(target) != 0;
+}
 
 void Scheduler::update(float dt) {
     updating_ = true;
@@ -105,8 +119,9 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
+        entries_.end());
 }
 
 void Scheduler::reset() {

@@ -148,7 +148,8 @@ std::vector<std::string> expand(const std::string& name, const std::set<std::str
     }
     std::string pattern = "^";
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '%' && i + 1 < name.size() && std::string("sdi").find(name[i + 1]) != std::string::npos) {
+        if (name[i] == '%' && i + 1 < name.size() &&
+            std::string("sdi").find(name[i + 1]) != std::string::npos) {
             pattern += name[i + 1] == 's' ? "[^/]+" : "[0-9]+";
             ++i;
         } else {
@@ -199,7 +200,8 @@ TEST(ContentPack, EveryNameTheGameSourcesUseResolvesToAFile) {
             std::string name = (*m)[1];
             std::string why;
             auto names = expand(name, known, &why);
-            EXPECT_FALSE(names.empty()) << file.path().filename() << ": \"" << name << "\": " << why;
+            EXPECT_FALSE(names.empty())
+                << file.path().filename() << ": \"" << name << "\": " << why;
             for (const auto& n : names) {
                 ++scanned;
                 EXPECT_TRUE(resolves(n)) << file.path().filename() << " names \"" << n
@@ -224,7 +226,8 @@ TEST(ContentPack, EveryManifestEntryExistsWithItsSize) {
     ASSERT_GT(entries.size(), 200u);
     std::set<std::string> seen;
     for (const auto& e : entries) {
-        EXPECT_TRUE(seen.insert(e.name).second) << "manifest line " << e.line << ": " << e.name << " twice";
+        EXPECT_TRUE(seen.insert(e.name).second)
+            << "manifest line " << e.line << ": " << e.name << " twice";
         fs::path p = resourcesDir() / e.name;
         if (!fs::is_regular_file(p)) {
             ADD_FAILURE() << e.name << " (manifest line " << e.line << ") was not generated";
@@ -243,12 +246,23 @@ TEST(ContentPack, EveryManifestEntryExistsWithItsSize) {
 }
 
 TEST(ContentPack, EveryParticleDefinitionReadsWithItsTexture) {
-    const char* required[] = {"maxParticles",     "emitterType",      "duration",
-                              "particleLifespan", "angle",            "angleVariance",
-                              "startParticleSize", "finishParticleSize", "startColorRed",
-                              "startColorAlpha",  "finishColorAlpha", "blendFuncSource",
-                              "blendFuncDestination", "sourcePositionx", "sourcePositiony",
-                              "textureFileName",  "textureImageData"};
+    const char* required[] = {"maxParticles",
+                              "emitterType",
+                              "duration",
+                              "particleLifespan",
+                              "angle",
+                              "angleVariance",
+                              "startParticleSize",
+                              "finishParticleSize",
+                              "startColorRed",
+                              "startColorAlpha",
+                              "finishColorAlpha",
+                              "blendFuncSource",
+                              "blendFuncDestination",
+                              "sourcePositionx",
+                              "sourcePositiony",
+                              "textureFileName",
+                              "textureImageData"};
     const char* gravityKeys[] = {"gravityx", "gravityy", "speed", "speedVariance"};
     int count = 0;
     for (const auto& e : readManifest()) {
@@ -262,7 +276,8 @@ TEST(ContentPack, EveryParticleDefinitionReadsWithItsTexture) {
         auto config = eng::ParticleConfig::fromPlist(*doc, &error);
         ASSERT_TRUE(config) << e.name << ": " << error;
         if (config->mode == eng::ParticleConfig::EmitterMode::Gravity) {
-            for (const char* key : gravityKeys) EXPECT_TRUE(doc->find(key)) << e.name << " lacks " << key;
+            for (const char* key : gravityKeys)
+                EXPECT_TRUE(doc->find(key)) << e.name << " lacks " << key;
         }
         EXPECT_GT(config->life, 0) << e.name;
         EXPECT_GT(config->startSize, 0) << e.name;
@@ -336,7 +351,8 @@ TEST(ContentPack, EverySoundDecodesAndTheLoopsJoinWithoutAJump) {
             for (size_t i = 1; i < n; ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
             std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
             int p99 = steps[steps.size() * 99 / 100];
-            EXPECT_LE(std::abs(s[0] - s[n - 1]), std::max(p99, 64)) << e.name << " clicks at its loop point";
+            EXPECT_LE(std::abs(s[0] - s[n - 1]), std::max(p99, 64))
+                << e.name << " clicks at its loop point";
         } else if (n > 0) {
             // One-shot sounds start and end quietly (no click when they start or stop).
             EXPECT_LT(std::abs(static_cast<int>(s[0])), 1000) << e.name;
