@@ -195,6 +195,7 @@ const bool kProbes =
     budget("BM_StartUp/iterations:1/manual_time", 1.0, 0.25, "start-up to the first frame / 1 s") &&
     budget("BM_VisitToReception/iterations:1/manual_time",
            kVisitFrames* dokkly::bench::kFrameBudget, 0.25,
-           "visit to the reception, per frame / 16.7 ms");
+           "visit to the reception (ms: its " + std::to_string(kVisitFrames) +
+               " frames), a frame / 16.7 ms");
 
 }  // namespace
