@@ -93,6 +93,8 @@ public final class JvmTests {
         CASES.put("reports_reach_the_mediation", new Case(JvmTests::reports, JvmTests::reportsLog));
         CASES.put("every_bridge_method_exists_on_the_platform_side",
             new Case(JvmTests::bridgeMethodsExist, null));
+        CASES.put(
+            "random_input_from_several_threads_is_survived", new Case(JvmTests::randomInput, null));
         CASES.put("tour_script_plays_through_the_jvm", new Case(JvmTests::tourScript, null));
         CASES.put("same_calls_as_the_desktop_program",
             new Case(JvmTests::sameCallsAsDesktop, null, false, JvmTests::runDesktopProgram));
@@ -938,5 +940,83 @@ public final class JvmTests {
         if (t == short.class) return "S";
         if (t.isArray()) return "[" + descriptor(t.getComponentType());
         return "L" + t.getName().replace('.', '/') + ";";
+    }
+
+    // Seeded random input for a minute of game time: taps and drags from the ui thread, back
+    // keys, trips to the background, context losses on the render thread, and ad reports from
+    // a platform thread (known and unknown networks and placements, null texts) while frames run.
+    // The game survives it (no crash, no JNI or sanitizer report) and calls the platform only on
+    // the render thread.
+    static void randomInput(Harness h) throws Exception {
+        java.util.Random random = new java.util.Random(Long.getLong("dokkly.seed", 20261223L));
+        int[] networks = {-1, 0, 5, 6, 7, 8, 17, 99};
+        String[] placements = {"game_start", "game_end", "game_mid", "game_incentive", "", null};
+        java.util.concurrent.ExecutorService platform =
+            java.util.concurrent.Executors.newSingleThreadExecutor(r -> new Thread(r, "platform"));
+        try {
+            h.launch();
+            boolean paused = false;
+            for (int frame = 0; frame < 60 * Harness.FRAMES_PER_SECOND; ++frame) {
+                int roll = random.nextInt(100);
+                double x = random.nextDouble() * h.width, y = random.nextDouble() * h.height;
+                if (roll < 8) {
+                    h.touch(GameRenderer.TOUCH_DOWN, x, y);
+                    h.frames(1);
+                    h.touch(GameRenderer.TOUCH_UP, x, y);
+                } else if (roll < 10) {
+                    h.touch(GameRenderer.TOUCH_DOWN, x, y);
+                    for (int i = 1; i <= 5; ++i) {
+                        h.frames(1);
+                        h.touch(GameRenderer.TOUCH_MOVE, x + 20 * i, y - 15 * i);
+                    }
+                    h.touch(
+                        random.nextBoolean() ? GameRenderer.TOUCH_UP : GameRenderer.TOUCH_CANCEL,
+                        x + 100, y - 75);
+                } else if (roll < 11) {
+                    h.key(GameRenderer.KEY_BACK);
+                } else if (roll < 12) {
+                    if (paused) {
+                        h.resume();
+                    } else {
+                        h.pause();
+                    }
+                    paused = !paused;
+                } else if (roll == 12 && random.nextInt(10) == 0) {
+                    GameRenderer.nativeInit(h.width, h.height);
+                } else if (roll < 20) {
+                    int network = networks[random.nextInt(networks.length)];
+                    String placement = placements[random.nextInt(placements.length)];
+                    int kind = random.nextInt(4);
+                    platform.submit(() -> {
+                        switch (kind) {
+                            case 0:
+                                AdsHandler.interstitialReady(network, placement);
+                                break;
+                            case 1:
+                                AdsHandler.interstitialFailedToLoad(network, placement);
+                                break;
+                            case 2:
+                                AdsHandler.bannerLoaded(network);
+                                break;
+                            default:
+                                AdsHandler.bannerFailedToLoad(network);
+                                break;
+                        }
+                    });
+                }
+                h.frames(1);
+            }
+            if (paused) h.resume();
+            platform.shutdown();
+            Check.isTrue(platform.awaitTermination(10, TimeUnit.SECONDS), "platform thread done");
+            h.frames(60);
+        } finally {
+            platform.shutdownNow();
+        }
+        List<PlatformCalls.Call> calls = Harness.calls();
+        Check.isTrue(calls.size() > 19, "the game called the platform beyond its launch");
+        Check.onRenderThread(calls);
+        System.out.println("random input: " + calls.size() + " platform calls, screens "
+            + new java.util.LinkedHashSet<>(screenNames(calls)));
     }
 }
