@@ -65,6 +65,15 @@ const std::vector<Screen>& screens() {
              w.run(dokkly::CharacterSelection::scene(), 2.0);
              return running<dokkly::CharacterSelection>() != nullptr;
          }},
+        // The common button column open below the menu button (every screen has it).
+        {"SelectionColumn",
+         [](GameWorld& w) {
+             w.run(dokkly::CharacterSelection::scene(), 2.0);
+             w.tap(0.2f, 0.925f);
+             w.step(0.5);
+             auto* selection = running<dokkly::CharacterSelection>();
+             return selection && selection->isMenuOpen();
+         }},
         // Everyone has arrived: the patient cries (two tear emitters), the arrow wobbles.
         {"Reception",
          [](GameWorld& w) {
