@@ -1,0 +1,75 @@
+// tempratureScene: the thermometer, the first check-up station. The crying patient's face fills
+// the screen; after a 5 s sob a wobbling thermometer appears, the child drags it to the mouth,
+// it snaps in as soon as it touches the mouth, its reading rises in three steps with a whistle,
+// and the game moves on to the stethoscope station.
+//
+// The mouth target lives in the face picture's space and the thermometer in the screen's; the
+// drop test and the snap point convert between the two, so the thermometer meets the mouth on
+// every window shape (a tall window crops the background's sides).
+//
+// Depends on: BaseScene, GameManager (characterPrefix, design-point conversions), SoundManager,
+// ParticleSystem, ColorLayer, the analytics bridge and the stethoscope station (next, when it
+// is built).
+#pragma once
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/scene/ColorLayer.h"
+#include "frame/BaseScene.h"
+
+namespace dokkly {
+
+class tempratureScene : public BaseScene {
+public:
+    static eng::Ref<tempratureScene> create();
+    static eng::Ref<eng::Scene> scene();
+    bool init();
+
+    // Builds the face with its expression, tears and mouth target, starts the crying and the
+    // 5 s sob, which ends in showThermo.
+    void initGirl();
+    // Adds the wobbling thermometer at (0.5 W, 0.8 H) and the pointing arrow above it.
+    void showThermo();
+    // The face around the thermometer: the lips close on it and the tears stop.
+    void thermoFace();
+    // The thermometer in the mouth: the in-mouth picture, a small push, the three reading steps
+    // 0.5 s apart and, 2 s after the last, gotoNextScene.
+    void thermoTransitions();
+    void thermoTransition_1();
+    void thermoTransition_2();
+    void thermoTransition_3();
+    // On to the stethoscope station (0.5 s cross-fade); until that station is built, logs
+    // "stethScene is not available yet" and stays. Plays the click either way.
+    void gotoNextScene();
+    // Also leads forward to the stethoscope station, through a 0.5 s fade.
+    void keyBackClicked() override;
+
+    void touchesBegan(const eng::TouchSet& touches) override;
+    void touchesMoved(const eng::TouchSet& touches) override;
+    void touchesEnded(const eng::TouchSet& touches) override;
+    // A cancelled touch ends a drag like a lifted one.
+    void touchesCancelled(const eng::TouchSet& touches) override;
+
+    // True while a touch that began on the thermometer holds it.
+    bool isDragging() const { return dragging_; }
+    // The mouth target's box in the screen's space: what the thermometer must touch.
+    eng::Rect mouthBoxOnScreen() const;
+    // Where the snap carries the thermometer's centre (screen space), before the last push.
+    eng::Vec2 snapPointOnScreen() const;
+
+    // Nodes of the station, owned by the tree; the thermometer is null during the sob.
+    eng::Sprite* face = nullptr;
+    eng::Sprite* expression = nullptr;
+    eng::ParticleSystem* tearsLeft = nullptr;
+    eng::ParticleSystem* tearsRight = nullptr;
+    eng::ColorLayer* mouthTarget = nullptr;
+    eng::Sprite* thermometer = nullptr;
+
+private:
+    // A point of `node`'s space in the screen's space.
+    eng::Vec2 toScreen(const eng::Node* node, eng::Vec2 point) const;
+    void snapIntoMouth();
+
+    bool dragging_ = false;
+};
+
+}  // namespace dokkly
