@@ -16,6 +16,7 @@
 
 #include "BenchGame.h"
 #include "BenchRatios.h"
+#include "checkup/tempratureScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
 #include "clinic/MainMenuScene.h"
@@ -81,6 +82,15 @@ const std::vector<Screen>& screens() {
              w.run(dokkly::DocTableScene::scene(), 4.5);
              auto* reception = running<dokkly::DocTableScene>();
              return reception && reception->nextButton;
+         }},
+        // The thermometer station after the sob: the wobbling thermometer and the arrow above it
+        // wait for the drag, the tears run.
+        {"Thermometer",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::tempratureScene::scene(), 6.0);
+             auto* station = running<dokkly::tempratureScene>();
+             return station && station->thermometer && !station->isDragging();
          }},
     };
     return all;
