@@ -1,7 +1,9 @@
-// A visit from launch to the reception, played by the `dokkly` program headless on
-// visit_reception.dks (visit_reception_tall.dks on a tall window): the screens in their order, what
-// they send to the platform side and play, the second visit's interstitial, and a picture of every
-// screen (kept under DOKKLY_VISIT_SHOTS for looking at).
+// Visits played by the `dokkly` program headless on scripts: from launch to the reception
+// (visit_reception.dks, visit_reception_tall.dks on a tall window) and from launch through the
+// reception into the thermometer, snapped into the mouth by a drag (visit_thermometer.dks, one
+// script for every shape). Checked: the screens in their order, what they send to the platform
+// side and play, the second visit's interstitial, and a picture of every step (kept under
+// DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -55,7 +57,8 @@ int runDokkly(std::vector<std::string> args, const fs::path& errFile) {
 
 // The trace reduced to what the visit is checked on, one line per event:
 //   scene MainMenuScene / screen Home Screen / event Game_Play Button Play /
-//   call showInterstitial cb_rev_loop / sound effect Sounds/kid_crying.wav
+//   call showInterstitial cb_rev_loop / sound effect Sounds/kid_crying.wav /
+//   log stethScene is not available yet (a station that is not built yet)
 std::vector<std::string> visitEvents(const fs::path& trace) {
     std::vector<std::string> out;
     std::istringstream in(readFile(trace));
@@ -86,60 +89,36 @@ std::vector<std::string> visitEvents(const fs::path& trace) {
             }
         } else if (kind == "sound" && o.at("op").string() == "effect") {
             out.push_back("sound effect " + o.at("file").string());
+        } else if (kind == "log") {
+            const std::string& text = o.at("text").string();
+            const std::string missing = " is not available yet";
+            if (text.size() > missing.size() &&
+                text.compare(text.size() - missing.size(), missing.size(), missing) == 0) {
+                out.push_back("log " + text);
+            }
         }
     }
     return out;
 }
 
-struct Run {
-    const char* size;
-    const char* script;
-};
-
-class Visit : public ::testing::TestWithParam<Run> {};
-
-TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
-    const std::string size = GetParam().size;
-    fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / size;
+// Runs the program headless on `script` at `size` ("768x1024"), with its trace and screenshots in
+// a fresh DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
+fs::path playVisit(const char* visit, const std::string& size, const std::string& script) {
+    fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / visit / size;
     fs::remove_all(shots);
     fs::create_directories(shots);
-    fs::path trace = shots / "trace.jsonl";
     int status = runDokkly(
         {"--headless", "--mute", "--seed", "5", "--size", size, "--ads", "simulate", "--script",
-         GetParam().script, "--trace", trace.string(), "--screenshots", shots.string()},
+         script, "--trace", (shots / "trace.jsonl").string(), "--screenshots", shots.string()},
         shots / "stderr.txt");
-    ASSERT_EQ(status, 0) << readFile(shots / "stderr.txt");
+    EXPECT_EQ(status, 0) << readFile(shots / "stderr.txt");
+    return shots;
+}
 
-    const std::vector<std::string> expected = {
-        "screen Home Screen",
-        "scene MainMenuScene",
-        "event Game_Play Button Play",
-        "screen Character Selection",
-        "sound effect Sounds/btn_click.wav",
-        "scene CharacterSelection",
-        "event Game_Play Selection Fiona",
-        "screen Reception Screen",
-        "scene DocTableScene",
-        "sound effect Sounds/kid_crying.wav",
-        "screen Character Selection",
-        "sound effect Sounds/btn_click.wav",
-        "scene CharacterSelection",
-        // The second selection screen of the process shows the ready interstitial.
-        "call showInterstitial cb_rev_loop",
-    };
-    std::vector<std::string> events = visitEvents(trace);
-    // A screen sends its name when it is created, and starts running at the next frame; the
-    // column's buttons and the dialog make no sound.
-    EXPECT_EQ(events, expected);
-
-    // A picture of every screen, of the window's size, each showing something else.
-    const char* names[] = {"01-title",
-                           "02-quit-dialog",
-                           "03-patient-selection",
-                           "04-column-open",
-                           "05-reception-arriving",
-                           "06-reception-arrived",
-                           "07-patient-selection-again"};
+// Every named picture has the window's size, shows more than a few colours and differs from
+// the ones before it.
+void expectPictures(const fs::path& shots, const std::string& size,
+                    const std::vector<const char*>& names) {
     int w = std::stoi(size.substr(0, size.find('x')));
     int h = std::stoi(size.substr(size.find('x') + 1));
     std::vector<std::vector<uint8_t>> pixels;
@@ -161,16 +140,109 @@ TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
     }
 }
 
+std::string shapeName(const std::string& size) {
+    std::string name = size;
+    std::replace(name.begin(), name.end(), 'x', '_');
+    return "size_" + name;
+}
+
+struct Run {
+    const char* size;
+    const char* script;
+};
+
+class Visit : public ::testing::TestWithParam<Run> {};
+
+TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
+    const std::string size = GetParam().size;
+    fs::path shots = playVisit("visit_reception", size, GetParam().script);
+    ASSERT_FALSE(HasFailure());
+
+    const std::vector<std::string> expected = {
+        "screen Home Screen",
+        "scene MainMenuScene",
+        "event Game_Play Button Play",
+        "screen Character Selection",
+        "sound effect Sounds/btn_click.wav",
+        "scene CharacterSelection",
+        "event Game_Play Selection Fiona",
+        "screen Reception Screen",
+        "scene DocTableScene",
+        "sound effect Sounds/kid_crying.wav",
+        "screen Character Selection",
+        "sound effect Sounds/btn_click.wav",
+        "scene CharacterSelection",
+        // The second selection screen of the process shows the ready interstitial.
+        "call showInterstitial cb_rev_loop",
+    };
+    std::vector<std::string> events = visitEvents(shots / "trace.jsonl");
+    // A screen sends its name when it is created, and starts running at the next frame; the
+    // column's buttons and the dialog make no sound.
+    EXPECT_EQ(events, expected);
+
+    // A picture of every screen, of the window's size, each showing something else.
+    expectPictures(shots, size,
+                   {"01-title", "02-quit-dialog", "03-patient-selection", "04-column-open",
+                    "05-reception-arriving", "06-reception-arrived", "07-patient-selection-again"});
+}
+
 // 3:4 windows, where the background fills the window, and a taller one that cuts its sides.
 INSTANTIATE_TEST_SUITE_P(
     WindowShapes, Visit,
     ::testing::Values(Run{"600x800", DOKKLY_VISIT_SCRIPTS "/visit_reception.dks"},
                       Run{"768x1024", DOKKLY_VISIT_SCRIPTS "/visit_reception.dks"},
                       Run{"720x1280", DOKKLY_VISIT_SCRIPTS "/visit_reception_tall.dks"}),
-    [](const auto& info) {
-        std::string name = info.param.size;
-        std::replace(name.begin(), name.end(), 'x', '_');
-        return "size_" + name;
-    });
+    [](const auto& info) { return shapeName(info.param.size); });
+
+class ThermometerVisit : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ThermometerVisit, FromLaunchThroughTheReceptionIntoTheMouth) {
+    const std::string size = GetParam();
+    fs::path shots =
+        playVisit("visit_thermometer", size, DOKKLY_VISIT_SCRIPTS "/visit_thermometer.dks");
+    ASSERT_FALSE(HasFailure());
+
+    const std::vector<std::string> expected = {
+        "screen Home Screen",
+        "scene MainMenuScene",
+        "event Game_Play Button Play",
+        "screen Character Selection",
+        "sound effect Sounds/btn_click.wav",
+        "scene CharacterSelection",
+        "event Game_Play Selection Fiona",
+        "screen Reception Screen",
+        "scene DocTableScene",
+        "sound effect Sounds/kid_crying.wav",
+        // The reception's arrow: the station is created, cries, and the click plays.
+        "screen Temperature Screen",
+        "sound effect Sounds/kid_crying.wav",
+        "sound effect Sounds/btn_click.wav",
+        "scene tempratureScene",
+        // Only once the drag has snapped it in does the reading rise.
+        "sound effect Sounds/thermometer_whistle.wav",
+    };
+    std::vector<std::string> events = visitEvents(shots / "trace.jsonl");
+    ASSERT_GE(events.size(), expected.size());
+    std::vector<std::string> head(events.begin(), events.begin() + expected.size());
+    EXPECT_EQ(head, expected);
+    std::vector<std::string> after(events.begin() + expected.size(), events.end());
+#if __has_include("jni/Classes/checkup/stethScene.h")
+    EXPECT_NE(std::find(after.begin(), after.end(), "scene stethScene"), after.end());
+#else
+    // The reading done, the station moves on: while the stethoscope is not built, it says so.
+    EXPECT_EQ(after, (std::vector<std::string>{"log stethScene is not available yet",
+                                               "sound effect Sounds/btn_click.wav"}));
+#endif
+
+    expectPictures(shots, size,
+                   {"01-reception-arrived", "02-thermometer-sob", "03-thermometer-shown",
+                    "04-thermometer-let-go", "05-thermometer-snapping", "06-thermometer-reading"});
+}
+
+// The same script on every shape: its points are fractions of the window that hit their
+// targets on 3:4 windows and on the tall one.
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ThermometerVisit,
+                         ::testing::Values("600x800", "768x1024", "720x1280"),
+                         [](const auto& info) { return shapeName(info.param); });
 
 }  // namespace
