@@ -226,13 +226,9 @@ TEST_P(ThermometerVisit, FromLaunchThroughTheReceptionIntoTheMouth) {
     std::vector<std::string> head(events.begin(), events.begin() + expected.size());
     EXPECT_EQ(head, expected);
     std::vector<std::string> after(events.begin() + expected.size(), events.end());
-#if __has_include("jni/Classes/checkup/stethScene.h")
-    EXPECT_NE(std::find(after.begin(), after.end(), "scene stethScene"), after.end());
-#else
     // The reading done, the station moves on: while the stethoscope is not built, it says so.
     EXPECT_EQ(after, (std::vector<std::string>{"log stethScene is not available yet",
                                                "sound effect Sounds/btn_click.wav"}));
-#endif
 
     expectPictures(shots, size,
                    {"01-reception-arrived", "02-thermometer-sob", "03-thermometer-shown",

@@ -261,18 +261,10 @@ TEST_F(Thermometer, ItSnapsIntoTheMouthDuringTheMoveAndTheReadingRisesInThreeSte
     EXPECT_FALSE(logged(kNotYet));
     frames(1);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{kClick});
-#if __has_include("checkup/stethScene.h")
-    frames(1);
-    auto* fade = dynamic_cast<eng::TransitionCrossFade*>(eng::Director::shared().getRunningScene());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
-    EXPECT_EQ(fade->name(), "stethScene");
-#else
     EXPECT_TRUE(logged(kNotYet));
     step(1);
     EXPECT_EQ(runningName(), "tempratureScene");
     EXPECT_TRUE(showing(t, "2_Checkup/1_tempratureScene/Thermometer_In_Mouth_III.png"));
-#endif
 }
 
 TEST_F(Thermometer, AStationLeftDuringTheLastReadingDoesNotMoveOnASecondTime) {
@@ -296,20 +288,12 @@ TEST_F(Thermometer, TheBackKeyLeadsForwardToTheStethoscope) {
     forgetAll();
     key(eng::Key::Back);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{kClick});
-#if __has_include("checkup/stethScene.h")
-    frames(1);
-    auto* fade = dynamic_cast<eng::TransitionFade*>(eng::Director::shared().getRunningScene());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
-    EXPECT_EQ(fade->name(), "stethScene");
-#else
     EXPECT_TRUE(logged(kNotYet));
     frames(1);
     EXPECT_EQ(runningName(), "tempratureScene");
     // The station goes on: the thermometer still comes.
     step(4.5);
     EXPECT_NE(screen->thermometer, nullptr);
-#endif
 }
 
 // The mouth box lives in the face picture, the thermometer on the screen. On 3:4 windows the two

@@ -155,18 +155,10 @@ TEST_F(Reception, TheNextArrowLeadsToTheThermometer) {
     tap(gametest::centreOf(screen->nextButton));
     EXPECT_EQ(takeSounds().back(), "effect Sounds/btn_click.wav");
     frames(1);
-#if __has_include("checkup/tempratureScene.h")
     auto* move = dynamic_cast<eng::TransitionMoveInR*>(eng::Director::shared().getRunningScene());
     ASSERT_NE(move, nullptr);
     EXPECT_FLOAT_EQ(move->getDuration(), 0.5f);
     EXPECT_EQ(move->name(), "tempratureScene");
-#else
-    // Until the thermometer station exists the arrow says so and the reception stays.
-    std::vector<std::string> lines = takeLog();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "tempratureScene is not available yet"),
-              lines.end());
-    EXPECT_EQ(runningName(), "DocTableScene");
-#endif
 }
 
 TEST_F(Reception, TheArrivalRunsWhileTheReceptionFadesIn) {

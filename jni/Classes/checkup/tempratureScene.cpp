@@ -10,11 +10,6 @@
 #include "frame/GameManager.h"
 #include "frame/SoundManager.h"
 
-#if __has_include("checkup/stethScene.h")
-#include "checkup/stethScene.h"
-#define DOKKLY_HAS_STETHOSCOPE 1
-#endif
-
 namespace dokkly {
 
 using namespace eng;
@@ -50,7 +45,6 @@ constexpr float kPushSeconds = 0.2f;
 // The reading rises a step every 0.5 s; 2 s after the last one the station moves on.
 constexpr float kReadingSeconds = 0.5f;
 constexpr float kLastLookSeconds = 2;
-constexpr float kLeaveSeconds = 0.5f;
 
 std::string patientPicture(const char* what) {
     return "Character/" + GameManager::sharedGameManager()->characterPrefix + what;
@@ -235,22 +229,15 @@ void tempratureScene::thermoTransition_3() {
 }
 
 void tempratureScene::gotoNextScene() {
-#ifdef DOKKLY_HAS_STETHOSCOPE
-    Director::shared().replaceScene(
-        TransitionCrossFade::create(kLeaveSeconds, stethScene::scene().get()).get());
-#else
+    // The stethoscope station (reached through a 0.5 s cross-fade) is not built yet: say so and
+    // stay.
     log("stethScene is not available yet");
-#endif
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 
 void tempratureScene::keyBackClicked() {
-#ifdef DOKKLY_HAS_STETHOSCOPE
-    Director::shared().replaceScene(
-        TransitionFade::create(kLeaveSeconds, stethScene::scene().get()).get());
-#else
+    // Back leads forward to the stethoscope station (through a 0.5 s fade), not built yet.
     log("stethScene is not available yet");
-#endif
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 

@@ -1,6 +1,7 @@
 #include "clinic/DocTableScene.h"
 
 #include "bridges/GoogleAnalyticsX.h"
+#include "checkup/tempratureScene.h"
 #include "clinic/CharacterSelection.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -8,11 +9,6 @@
 #include "engine/scene/Director.h"
 #include "frame/GameManager.h"
 #include "frame/SoundManager.h"
-
-#if __has_include("checkup/tempratureScene.h")
-#include "checkup/tempratureScene.h"
-#define DOKKLY_HAS_THERMOMETER 1
-#endif
 
 namespace dokkly {
 
@@ -151,12 +147,8 @@ void DocTableScene::enableNextButton() {
 }
 
 void DocTableScene::onNextClicked() {
-#ifdef DOKKLY_HAS_THERMOMETER
     Director::shared().replaceScene(
         TransitionMoveInR::create(kToThermometerSeconds, tempratureScene::scene().get()).get());
-#else
-    log("tempratureScene is not available yet");
-#endif
     SoundManager::sharedSoundManager()->playButtonClick();
 }
 
