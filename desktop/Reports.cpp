@@ -62,7 +62,7 @@ jint intArg(const Args& a, size_t k) {
 }
 
 struct Report {
-    ReportSpec spec;
+    ReportShape shape;
     void (*send)(JNIEnv* env, const Args& args, JavaStrings& text);
 };
 
@@ -140,52 +140,52 @@ const Report kReports[] = {
 
 const Report* find(std::string_view name) {
     for (const Report& r : kReports) {
-        if (r.spec.name == name) return &r;
+        if (r.shape.name == name) return &r;
     }
     return nullptr;
 }
 
 }  // namespace
 
-std::span<const ReportSpec> reportSpecs() {
-    static const std::vector<ReportSpec> specs = [] {
-        std::vector<ReportSpec> out;
-        for (const Report& r : kReports) out.push_back(r.spec);
+std::span<const ReportShape> reportShapes() {
+    static const std::vector<ReportShape> shapes = [] {
+        std::vector<ReportShape> out;
+        for (const Report& r : kReports) out.push_back(r.shape);
         return out;
     }();
-    return specs;
+    return shapes;
 }
 
-const ReportSpec* findReport(std::string_view name) {
+const ReportShape* findReport(std::string_view name) {
     const Report* r = find(name);
-    return r ? &r->spec : nullptr;
+    return r ? &r->shape : nullptr;
 }
 
 std::string reportNames() {
     std::string out;
     for (const Report& r : kReports) {
         if (!out.empty()) out += ", ";
-        out += r.spec.name;
+        out += r.shape.name;
     }
     return out;
 }
 
-std::string describeReportArgs(const ReportSpec& spec) {
-    if (spec.args.empty()) return "no arguments";
-    std::string out =
-        std::to_string(spec.args.size()) + (spec.args.size() == 1 ? " argument (" : " arguments (");
-    for (size_t i = 0; i < spec.args.size(); ++i) {
+std::string describeReportArgs(const ReportShape& shape) {
+    if (shape.args.empty()) return "no arguments";
+    std::string out = std::to_string(shape.args.size()) +
+                      (shape.args.size() == 1 ? " argument (" : " arguments (");
+    for (size_t i = 0; i < shape.args.size(); ++i) {
         if (i) out += ", ";
-        out += spec.args[i] == 'i' ? "int" : "text";
+        out += shape.args[i] == 'i' ? "int" : "text";
     }
     return out + ")";
 }
 
 bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValue>& args) {
     const Report* report = find(name);
-    bool matches = report && env && report->spec.args.size() == args.size();
+    bool matches = report && env && report->shape.args.size() == args.size();
     for (size_t i = 0; matches && i < args.size(); ++i) {
-        matches = (report->spec.args[i] == 'i') == std::holds_alternative<int32_t>(args[i]);
+        matches = (report->shape.args[i] == 'i') == std::holds_alternative<int32_t>(args[i]);
     }
     if (!matches) {
         eng::log("report %.*s: unknown report or wrong arguments", static_cast<int>(name.size()),

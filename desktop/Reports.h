@@ -15,24 +15,24 @@
 
 namespace desktop {
 
-struct ReportSpec {
+struct ReportShape {
     std::string_view name;
     std::string_view args;  // one letter an argument: 'i' a Java int, 's' a Java string
 };
 
 // Every report, in a stable order.
-std::span<const ReportSpec> reportSpecs();
-// The spec named `name`, or null.
-const ReportSpec* findReport(std::string_view name);
+std::span<const ReportShape> reportShapes();
+// The shape named `name`, or null.
+const ReportShape* findReport(std::string_view name);
 // "interstitialReady, bannerLoaded, ..." for error messages.
 std::string reportNames();
 // "2 arguments (int, text)" for error messages.
-std::string describeReportArgs(const ReportSpec& spec);
+std::string describeReportArgs(const ReportShape& shape);
 
 using ReportValue = std::variant<int32_t, std::string>;
 
 // Calls the native method of report `name` on the calling thread with `env` (the in-process
-// stand-in's). The arguments must match the spec (the script parser checks them); text becomes
+// stand-in's). The arguments must match the shape (the script parser checks them); text becomes
 // Java strings that are deleted after the call. False, with a log line, when the name is
 // unknown or the arguments do not match.
 bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValue>& args);

@@ -175,14 +175,14 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         cmd.kind = CommandKind::Report;
         if (argc < 1) return "report takes a NAME and its arguments";
         cmd.name = arg(0);
-        const ReportSpec* spec = findReport(cmd.name);
-        if (!spec) return "unknown report '" + cmd.name + "' (" + reportNames() + ")";
-        if (argc - 1 != spec->args.size()) {
-            return "report " + cmd.name + " takes " + describeReportArgs(*spec) + ", got " +
+        const ReportShape* shape = findReport(cmd.name);
+        if (!shape) return "unknown report '" + cmd.name + "' (" + reportNames() + ")";
+        if (argc - 1 != shape->args.size()) {
+            return "report " + cmd.name + " takes " + describeReportArgs(*shape) + ", got " +
                    std::to_string(argc - 1) + " argument" + (argc - 1 == 1 ? "" : "s");
         }
-        for (size_t k = 0; k < spec->args.size(); ++k) {
-            if (spec->args[k] == 'i') {
+        for (size_t k = 0; k < shape->args.size(); ++k) {
+            if (shape->args[k] == 'i') {
                 int64_t v = 0;
                 if (tokens[k + 2].quoted || !parseInt(arg(k + 1), v) || v < INT32_MIN ||
                     v > INT32_MAX) {

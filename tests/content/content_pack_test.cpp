@@ -329,16 +329,16 @@ TEST(ContentPack, EverySoundDecodesAndTheLoopsJoinWithoutAJump) {
         if (!endsWith(e.name, ".wav")) continue;
         ++count;
         std::string path = (resourcesDir() / e.name).string();
-        SDL_AudioSpec spec;
+        SDL_AudioSpec audioSpec;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length))
+        ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &audioSpec, &buffer, &length))
             << e.name << ": " << SDL_GetError();
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << e.name;
-        EXPECT_EQ(spec.channels, 1) << e.name;
+        EXPECT_EQ(audioSpec.format, AUDIO_S16LSB) << e.name;
+        EXPECT_EQ(audioSpec.channels, 1) << e.name;
         size_t n = length / 2;
         const auto* s = reinterpret_cast<const int16_t*>(buffer);
-        double seconds = static_cast<double>(n) / spec.freq;
+        double seconds = static_cast<double>(n) / audioSpec.freq;
         EXPECT_GT(seconds, 0.02) << e.name;
         EXPECT_LT(seconds, 40.0) << e.name;
         int peak = 0;

@@ -316,13 +316,13 @@ TEST(DesktopMonkey, EventsAreWellFormedAndRepeat) {
                                       " " + jsonNumber(s.y));
                         break;
                     case Step::Kind::Report: {
-                        const ReportSpec* spec = findReport(s.name);
-                        if (!spec || spec->args.size() != s.args.size()) {
+                        const ReportShape* shape = findReport(s.name);
+                        if (!shape || shape->args.size() != s.args.size()) {
                             ADD_FAILURE() << "report " << s.name << " does not match its native";
                             break;
                         }
                         for (size_t i = 0; i < s.args.size(); ++i) {
-                            EXPECT_EQ(spec->args[i] == 'i',
+                            EXPECT_EQ(shape->args[i] == 'i',
                                       std::holds_alternative<int32_t>(s.args[i]));
                         }
                         out.push_back("report " + s.name);
