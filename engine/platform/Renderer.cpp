@@ -388,9 +388,10 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (ux > 0 && vy > 0) {
             // Within half a pixel of the texture's own size it is drawn 1:1 on whole pixels:
-            // SDL then blits without scaling.
-            bool unscaled = std::fabs(dst.w - float(srcRect.w)) < 0.5f &&
-                            std::fabs(dst.h - float(srcRect.h)) < 0.5f;
+            // SDL then blits without scaling. Half a pixel itself counts: a picture held at
+            // round(437.5) = 438 pixels for a 437.5-point size is that picture unscaled.
+            bool unscaled = std::fabs(dst.w - float(srcRect.w)) <= 0.5f &&
+                            std::fabs(dst.h - float(srcRect.h)) <= 0.5f;
             if (unscaled) {
                 dst = {std::round(dst.x), std::round(dst.y), float(srcRect.w), float(srcRect.h)};
             } else {

@@ -139,3 +139,23 @@ TEST_F(RenderRecording, NothingIsKeptWhileNotRecording) {
 }
 
 }  // namespace
+
+// A picture held at a whole number of pixels for a size half a pixel off (437.5 points shown by
+// a 438-pixel picture) is still drawn 1:1, not as a scaled copy.
+TEST_F(RenderRecording, APictureHalfAPixelOffItsSizeIsCopiedOneToOne) {
+    Ref<Texture> wide = Texture::createFromImage(ramp(20, 12));
+    ASSERT_TRUE(wide);
+    DrawRecording rec;
+    r().setRecording(&rec);
+    r().beginFrame({0, 0, 0, 255});
+    r().drawTexture(wide.get(), {0, 0, 20, 12}, {19.5f, 12}, AffineTransform::translation(10, 10),
+                    {255, 255, 255, 255});
+    r().setRecording(nullptr);
+    ASSERT_EQ(rec.count(Kind::Copy), 1);
+    for (const auto& call : rec.calls) {
+        if (call.kind != Kind::Copy) continue;
+        EXPECT_FALSE(call.linear);
+        EXPECT_FLOAT_EQ(call.dst[2], 20);
+        EXPECT_FLOAT_EQ(call.dst[3], 12);
+    }
+}
