@@ -751,13 +751,14 @@ public final class JvmTests {
 
     static final Pattern ANY = Pattern.compile(".*");
 
-    // The desktop program's tour (title, patient selection, Fiona, reception) played through the
-    // JVM's natives reaches the same screens.
+    // The desktop program's tour (title, patient selection, Fiona, reception, thermometer) played
+    // through the JVM's natives reaches the same screens.
     static void tourScript(Harness h) throws Exception {
         h.launch();
         new ScriptPlayer(h).play(script("tour.dks"));
         List<PlatformCalls.Call> calls = Harness.calls();
-        Check.equal(List.of("Home Screen", "Character Selection", "Reception Screen"),
+        Check.equal(List.of("Home Screen", "Character Selection", "Reception Screen",
+                        "Temperature Screen"),
             screenNames(calls), "screens of the tour");
         Check.once(calls, Check.event("Game_Play", "Button", "Play"), "play event");
         Check.once(calls, Check.event("Game_Play", "Selection", "Fiona"), "Fiona picked");
