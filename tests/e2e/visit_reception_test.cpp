@@ -151,6 +151,27 @@ struct Run {
     const char* script;
 };
 
+// What every visit script does first: play, pick Fiona, and the reception with its crying.
+const std::vector<std::string> kToTheReception = {
+    "screen Home Screen",
+    "scene MainMenuScene",
+    "event Game_Play Button Play",
+    "screen Character Selection",
+    "sound effect Sounds/btn_click.wav",
+    "scene CharacterSelection",
+    "event Game_Play Selection Fiona",
+    "screen Reception Screen",
+    "scene DocTableScene",
+    "sound effect Sounds/kid_crying.wav",
+};
+
+// kToTheReception followed by `rest`.
+std::vector<std::string> afterTheReception(std::initializer_list<std::string> rest) {
+    std::vector<std::string> all = kToTheReception;
+    all.insert(all.end(), rest);
+    return all;
+}
+
 class Visit : public ::testing::TestWithParam<Run> {};
 
 TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
@@ -158,23 +179,13 @@ TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
     fs::path shots = playVisit("visit_reception", size, GetParam().script);
     ASSERT_FALSE(HasFailure());
 
-    const std::vector<std::string> expected = {
-        "screen Home Screen",
-        "scene MainMenuScene",
-        "event Game_Play Button Play",
-        "screen Character Selection",
-        "sound effect Sounds/btn_click.wav",
-        "scene CharacterSelection",
-        "event Game_Play Selection Fiona",
-        "screen Reception Screen",
-        "scene DocTableScene",
-        "sound effect Sounds/kid_crying.wav",
+    const std::vector<std::string> expected = afterTheReception({
         "screen Character Selection",
         "sound effect Sounds/btn_click.wav",
         "scene CharacterSelection",
         // The second selection screen of the process shows the ready interstitial.
         "call showInterstitial cb_rev_loop",
-    };
+    });
     std::vector<std::string> events = visitEvents(shots / "trace.jsonl");
     // A screen sends its name when it is created, and starts running at the next frame; the
     // column's buttons and the dialog make no sound.
@@ -202,17 +213,7 @@ TEST_P(ThermometerVisit, FromLaunchThroughTheReceptionIntoTheMouth) {
         playVisit("visit_thermometer", size, DOKKLY_VISIT_SCRIPTS "/visit_thermometer.dks");
     ASSERT_FALSE(HasFailure());
 
-    const std::vector<std::string> expected = {
-        "screen Home Screen",
-        "scene MainMenuScene",
-        "event Game_Play Button Play",
-        "screen Character Selection",
-        "sound effect Sounds/btn_click.wav",
-        "scene CharacterSelection",
-        "event Game_Play Selection Fiona",
-        "screen Reception Screen",
-        "scene DocTableScene",
-        "sound effect Sounds/kid_crying.wav",
+    const std::vector<std::string> expected = afterTheReception({
         // The reception's arrow: the station is created, cries, and the click plays.
         "screen Temperature Screen",
         "sound effect Sounds/kid_crying.wav",
@@ -220,7 +221,7 @@ TEST_P(ThermometerVisit, FromLaunchThroughTheReceptionIntoTheMouth) {
         "scene tempratureScene",
         // Only once the drag has snapped it in does the reading rise.
         "sound effect Sounds/thermometer_whistle.wav",
-    };
+    });
     std::vector<std::string> events = visitEvents(shots / "trace.jsonl");
     ASSERT_GE(events.size(), expected.size());
     std::vector<std::string> head(events.begin(), events.begin() + expected.size());
