@@ -93,15 +93,38 @@ TEST(MazeTable, HoldsBothMazesWithEveryWallAsFractionsOfThePicture) {
     EXPECT_EQ(maze2->getEdges().size(), 97u);
     EXPECT_EQ(maze1->getInGameImageName(), "PillMaze/maze_1.png");
     EXPECT_EQ(maze2->getInGameImageName(), "PillMaze/maze_2.png");
-    EXPECT_EQ(maze1->getGridImageName(), "");
+    for (auto* maze : {maze1, maze2}) {
+        EXPECT_EQ(maze->getKind(), "Maze");
+        EXPECT_EQ(maze->getImageName(), maze->getName());
+        EXPECT_EQ(maze->getGridImageName(), "");
+    }
 
-    // First wall of maze 1: (-269, 301) to (-244, 301) on the 561 x 625 grid.
-    EXPECT_FLOAT_EQ(maze1->getEdges()[0]->getStart().x, -0.4795009f);
-    EXPECT_FLOAT_EQ(maze1->getEdges()[0]->getStart().y, 0.4816f);
-    EXPECT_FLOAT_EQ(maze1->getEdges()[0]->getEnd().x, -0.43493763f);
-    // The outer walls are not quite symmetric, and half units survive.
-    EXPECT_FLOAT_EQ(maze1->getEdges()[39]->getEnd().y, -302.0f / 625);
-    EXPECT_FLOAT_EQ(maze2->getEdges()[1]->getEnd().y, -300.0f / 621);
-    EXPECT_FLOAT_EQ(maze2->getEdges()[0]->getEnd().x, -0.43303570f);
-    EXPECT_FLOAT_EQ(maze2->getEdges()[96]->getEnd().x, -269.0f / 560);
+    // Fractions worked out by hand from the grid offsets (561 x 625 and 560 x 621 units): the
+    // first and last wall of each maze, the outer walls that are not quite symmetric (-302 and
+    // -300) and the half units of maze 2.
+    struct Case {
+        const Maze* maze;
+        size_t wall;  // 1-based, in table order
+        float startX, startY, endX, endY;
+    } cases[] = {
+        // (-269, 301) to (-244, 301) / (270, 301) to (270, -302) / (203, -301) to (-269, -301)
+        {maze1, 1, -0.47950089f, 0.48159999f, -0.43493763f, 0.48159999f},
+        {maze1, 40, 0.48128343f, 0.48159999f, 0.48128343f, -0.48320001f},
+        {maze1, 52, 0.36185384f, -0.48159999f, -0.47950089f, -0.48159999f},
+        // (-271, 301) to (-242.5, 301) / (-271, 301) to (-271, -300)
+        {maze2, 1, -0.48392856f, 0.48470208f, -0.43303570f, 0.48470208f},
+        {maze2, 2, -0.48392856f, 0.48470208f, -0.48392856f, -0.48309180f},
+        // (-172.5, -231) to (-172.5, -266) / (-222, 90) to (-269, 90)
+        {maze2, 92, -0.30803570f, -0.37198067f, -0.30803570f, -0.42834139f},
+        {maze2, 97, -0.39642859f, 0.14492753f, -0.48035714f, 0.14492753f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "maze " << (c.maze == maze1 ? 1 : 2) << " wall " << c.wall);
+        const Edge* edge = c.maze->getEdges().at(c.wall - 1).get();
+        EXPECT_FLOAT_EQ(edge->getStart().x, c.startX);
+        EXPECT_FLOAT_EQ(edge->getStart().y, c.startY);
+        EXPECT_FLOAT_EQ(edge->getEnd().x, c.endX);
+        EXPECT_FLOAT_EQ(edge->getEnd().y, c.endY);
+    }
 }
