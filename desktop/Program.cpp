@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -181,21 +182,22 @@ struct Hooks {
     bool installed = false;
 };
 
-}  // namespace
-
-int runProgram(const Options& o, const std::vector<Command>& script) {
-    Trace trace;
-    if (!o.traceFile.empty()) {
-        std::error_code ec;
-        std::filesystem::path parent = std::filesystem::path(o.traceFile).parent_path();
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    }
-    if (!o.traceFile.empty() && !trace.open(o.traceFile)) {
-        std::fprintf(stderr, "dokkly: option --trace: cannot write '%s'\n", o.traceFile.c_str());
-        return 2;
-    }
+// Opens the trace file when one is asked for (its folder is created first). False, with a
+// message, when it cannot be written.
+bool openTrace(const Options& o, Trace& trace) {
     trace.addSecret(dokkly::services::chartboostAppSignature);
+    if (o.traceFile.empty()) return true;
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(o.traceFile).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (trace.open(o.traceFile)) return true;
+    std::fprintf(stderr, "dokkly: option --trace: cannot write '%s'\n", o.traceFile.c_str());
+    return false;
+}
 
+// The settings that hold for the whole run, before anything is loaded: locked random seeds
+// and the content root.
+void prepareEngine(const Options& o) {
     if (o.seed) {
         // Fixes both generators for the whole run: whatever the launch seeds them with is then
         // ignored, so every random choice repeats.
@@ -203,138 +205,215 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
     }
     eng::FileUtils::shared().setContentRoot(o.resourcesDir.empty() ? defaultResources()
                                                                    : o.resourcesDir);
-    Hooks hooks(trace);
+}
 
-    bool headless = o.headless;
-    std::unique_ptr<eng::Backend> window;
-    if (!headless) {
-        window = eng::Backend::createWindow(o.width, o.height, "Dokkly");
-        if (!window) {
-            eng::log("dokkly: no window could be opened; running headless");
-            headless = true;
-        } else {
-            eng::Director::shared().setBackend(window.get());
+// The window the director draws into, or none when the run is headless (asked for, or no
+// window could be opened).
+std::unique_ptr<eng::Backend> openWindow(const Options& o) {
+    if (o.headless) return nullptr;
+    std::unique_ptr<eng::Backend> window = eng::Backend::createWindow(o.width, o.height, "Dokkly");
+    if (!window) {
+        eng::log("dokkly: no window could be opened; running headless");
+        return nullptr;
+    }
+    eng::Director::shared().setBackend(window.get());
+    return window;
+}
+
+// One run of the game, from the library load to the shutdown: the host's side of the natives,
+// the platform side, the script and the monkey. Lives on runProgram's stack; start() once, then
+// frame() until it returns false.
+class Run {
+public:
+    Run(const Options& o, const std::vector<Command>& script, Trace& trace)
+        : o_(o),
+          window_(openWindow(o)),
+          headless_(!window_),
+          ads_(o.ads, headless_ ? AdsSimulator::Clock::Game : AdsSimulator::Clock::Wall),
+          platform_(jvm_, {headless_, !headless_ && o.monkeyEvents == 0, o.galleryDir,
+                           trace.isOpen() ? &trace : nullptr, &ads_}),
+          trace_(trace),
+          natives_{jvm_.env(), o.width, o.height},
+          player_(expandCommands(script, o.width, o.height)),
+          sink_(natives_, o) {
+        if (o.monkeyEvents > 0) {
+            monkey_.emplace(o.seed ? static_cast<uint64_t>(*o.seed) : 1u, o.monkeyEvents, o.width,
+                            o.height);
+        }
+        if (headless_ && script.empty() && !monkey_) {
+            eng::log("dokkly: headless with no script and no --monkey: nothing to play");
         }
     }
 
-    eng::java::LocalJvm jvm;
-    AdsSimulator ads(o.ads, headless ? AdsSimulator::Clock::Game : AdsSimulator::Clock::Wall);
-    PlatformSide platform(jvm, {headless, !headless && o.monkeyEvents == 0, o.galleryDir,
-                                trace.isOpen() ? &trace : nullptr, &ads});
-    if (!headless) ads.setShownCallback(showTestCard);
-    JNI_OnLoad(jvm.vm(), nullptr);
-    eng::AudioEngine::shared().init(o.mute);
-
-    Natives natives{jvm.env(), o.width, o.height};
-    natives.init();
-    if (!dokkly::host::hasApplication()) {
-        std::fprintf(stderr, "dokkly: the game could not start\n");
+    // Closes the game, the window and the audio device, in that order.
+    ~Run() {
         dokkly::host::shutdown();
-        return 1;
+        eng::Director::shared().setBackend(nullptr);
+        window_.reset();
+        eng::AudioEngine::shared().shutdown();
     }
 
-    ScriptPlayer player(expandCommands(script, o.width, o.height));
-    std::optional<Monkey> monkey;
-    if (o.monkeyEvents > 0) {
-        monkey.emplace(o.seed ? static_cast<uint64_t>(*o.seed) : 1u, o.monkeyEvents, o.width,
-                       o.height);
-    }
-    if (headless && script.empty() && !monkey) {
-        eng::log("dokkly: headless with no script and no --monkey: nothing to play");
-    }
-    NativeSink sink(natives, o);
-    double clock = 0;
-    uint64_t frame = 0;
-    using Steady = std::chrono::steady_clock;
-    Steady::time_point last = Steady::now();
-    std::vector<eng::InputEvent> events;
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
-    for (;;) {
-        // The script first, then the monkey's events, one at a time as the screens change.
-        bool due = player.beforeFrame(sink);
-        while (!due && !sink.quitRequested && monkey && monkey->remaining() > 0) {
-            player.append(monkey->next(visibleButtons()));
-            due = player.beforeFrame(sink);
-        }
-        if (sink.quitRequested) break;
+    // Loads the library into the stand-in's VM, opens the audio device and calls nativeInit.
+    // False, with a message, when the game could not start.
+    bool start() {
+        if (!headless_) ads_.setShownCallback(showTestCard);
+        JNI_OnLoad(jvm_.vm(), nullptr);
+        eng::AudioEngine::shared().init(o_.mute);
+        natives_.init();
+        if (dokkly::host::hasApplication()) return true;
+        std::fprintf(stderr, "dokkly: the game could not start\n");
+        return false;
+    }
+
+    // One frame: the events due before it, the window's input, nativeDrawFrame and what follows
+    // it. False when the run is over (a quit, the end of a headless script, the end of the game).
+    bool frame() {
+        bool due = deliverDueEvents();
+        if (sink_.quitRequested) return false;
         double dt = kHeadlessFrame;
         bool draw = true;
-        if (headless) {
-            if (!due) break;
-            draw = frame % static_cast<uint64_t>(o.drawEvery) == 0;
+        if (headless_) {
+            if (!due) return false;
+            draw = frame_ % static_cast<uint64_t>(o_.drawEvery) == 0;
         } else {
-            events.clear();
-            window->pollEvents(events);
-            for (const eng::InputEvent& e : events) {
-                using T = eng::InputEvent::Type;
-                switch (e.type) {
-                    case T::TouchBegan:
-                        natives.touch(0, e.pointerId, e.location.x, e.location.y);
-                        break;
-                    case T::TouchMoved:
-                        natives.touch(1, e.pointerId, e.location.x, e.location.y);
-                        break;
-                    case T::TouchEnded:
-                        natives.touch(2, e.pointerId, e.location.x, e.location.y);
-                        break;
-                    case T::TouchCancelled:
-                        natives.touch(3, e.pointerId, e.location.x, e.location.y);
-                        break;
-                    case T::BackKey:
-                        natives.key(4);
-                        break;
-                    case T::MenuKey:
-                        natives.key(82);
-                        break;
-                    case T::EnterBackground:
-                        natives.pause();
-                        break;
-                    case T::EnterForeground:
-                        natives.resume();
-                        break;
-                }
-            }
-            // Real time, within reason: a stall (a debugger, a dragged window) is not replayed.
-            Steady::time_point now = Steady::now();
-            dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.001, 0.1);
-            last = now;
+            deliverWindowInput();
+            dt = measureFrameTime();
         }
-        clock += dt;
-        trace.setTime(clock);
-        dokkly::host::setFrameDelta(dt);
-        dokkly::host::setDrawEnabled(draw);
-        natives.drawFrame();
-        sink.lastFrameDrawn = draw;
-        ads.advance(dt);
-        if (platform.hasPendingPictures()) {
-            if (!draw) dokkly::host::redrawFrame();
-            sink.lastFrameDrawn = true;
-            platform.writePendingPictures();
-        }
-        ++frame;
+        drawFrame(dt, draw);
+        if (eng::Director::shared().hasEnded() && !restartAfterEnd()) return false;
+        if (!headless_) waitForFrameInterval();
+        return true;
+    }
 
-        if (eng::Director::shared().hasEnded()) {
-            if (monkey && (monkey->remaining() > 0 || !player.empty())) {
-                eng::log("dokkly: the game ended; starting it again");
-                dokkly::host::restartGame();
-            } else {
-                break;
-            }
+private:
+    // The script first, then the monkey's events, one at a time as the screens change. True when
+    // a frame should follow.
+    bool deliverDueEvents() {
+        bool due = player_.beforeFrame(sink_);
+        while (!due && !sink_.quitRequested && monkey_ && monkey_->remaining() > 0) {
+            player_.append(monkey_->next(visibleButtons()));
+            due = player_.beforeFrame(sink_);
         }
-        if (!headless) {
-            // The game's frame interval (1/60 s); the renderer may wait for the display as well.
-            double interval = eng::Director::shared().getAnimationInterval();
-            double spent = std::chrono::duration<double>(Steady::now() - last).count();
-            if (spent < interval) {
-                std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+        return due;
+    }
+
+    // nativeTouch's action for a touch event: 0 down, 1 move, 2 up, 3 cancel.
+    static int touchAction(eng::InputEvent::Type type) {
+        using T = eng::InputEvent::Type;
+        static_assert(int(T::TouchMoved) == int(T::TouchBegan) + 1 &&
+                      int(T::TouchEnded) == int(T::TouchBegan) + 2 &&
+                      int(T::TouchCancelled) == int(T::TouchBegan) + 3);
+        return int(type) - int(T::TouchBegan);
+    }
+
+    // The mouse, keys and window events since the last frame, through the natives.
+    void deliverWindowInput() {
+        events_.clear();
+        window_->pollEvents(events_);
+        for (const eng::InputEvent& e : events_) {
+            using T = eng::InputEvent::Type;
+            switch (e.type) {
+                case T::TouchBegan:
+                case T::TouchMoved:
+                case T::TouchEnded:
+                case T::TouchCancelled:
+                    natives_.touch(touchAction(e.type), e.pointerId, e.location.x, e.location.y);
+                    break;
+                case T::BackKey:
+                    natives_.key(4);
+                    break;
+                case T::MenuKey:
+                    natives_.key(82);
+                    break;
+                case T::EnterBackground:
+                    natives_.pause();
+                    break;
+                case T::EnterForeground:
+                    natives_.resume();
+                    break;
             }
         }
     }
 
-    dokkly::host::shutdown();
-    eng::Director::shared().setBackend(nullptr);
-    window.reset();
-    eng::AudioEngine::shared().shutdown();
+    // Real time since the last frame, within reason: a stall (a debugger, a dragged window) is
+    // not replayed.
+    double measureFrameTime() {
+        Steady::time_point now = Steady::now();
+        double dt = std::clamp(std::chrono::duration<double>(now - last_).count(), 0.001, 0.1);
+        last_ = now;
+        return dt;
+    }
+
+    // nativeDrawFrame with `dt` seconds, then the ads simulator's clock and the pictures the
+    // frame asked for (drawn first if the frame was not).
+    void drawFrame(double dt, bool draw) {
+        clock_ += dt;
+        trace_.setTime(clock_);
+        dokkly::host::setFrameDelta(dt);
+        dokkly::host::setDrawEnabled(draw);
+        natives_.drawFrame();
+        sink_.lastFrameDrawn = draw;
+        ads_.advance(dt);
+        if (platform_.hasPendingPictures()) {
+            if (!draw) dokkly::host::redrawFrame();
+            sink_.lastFrameDrawn = true;
+            platform_.writePendingPictures();
+        }
+        ++frame_;
+    }
+
+    // The game has ended. A monkey run with events left starts it again (true); otherwise the
+    // run is over (false).
+    bool restartAfterEnd() {
+        if (!monkey_ || (monkey_->remaining() == 0 && player_.empty())) return false;
+        eng::log("dokkly: the game ended; starting it again");
+        dokkly::host::restartGame();
+        return true;
+    }
+
+    // Sleeps out the rest of the game's frame interval (1/60 s); the renderer may wait for the
+    // display as well.
+    void waitForFrameInterval() const {
+        double interval = eng::Director::shared().getAnimationInterval();
+        double spent = std::chrono::duration<double>(Steady::now() - last_).count();
+        if (spent < interval) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(interval - spent));
+        }
+    }
+
+    using Steady = std::chrono::steady_clock;
+
+    const Options& o_;
+    std::unique_ptr<eng::Backend> window_;
+    bool headless_;
+    eng::java::LocalJvm jvm_;
+    AdsSimulator ads_;
+    PlatformSide platform_;
+    Trace& trace_;
+    Natives natives_;
+    ScriptPlayer player_;
+    std::optional<Monkey> monkey_;
+    NativeSink sink_;
+    double clock_ = 0;
+    uint64_t frame_ = 0;
+    Steady::time_point last_ = Steady::now();
+    std::vector<eng::InputEvent> events_;
+};
+
+}  // namespace
+
+int runProgram(const Options& o, const std::vector<Command>& script) {
+    Trace trace;
+    if (!openTrace(o, trace)) return 2;
+    prepareEngine(o);
+    Hooks hooks(trace);
+    Run run(o, script, trace);
+    if (!run.start()) return 1;
+    while (run.frame()) {
+    }
     return 0;
 }
 
