@@ -24,7 +24,7 @@
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NotificationCenter.h"
-#include "frame/AppDelegate.h"
+#include "visit/AppDelegate.h"
 #include "jni/RendererHost.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/res/TextureCache.h"
 #include "frame/BaseScene.h"
 #include "frame/GameManager.h"
+#include "support/FramedScreen.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -22,20 +23,8 @@ using dokkly::BaseScene;
 using dokkly::GameManager;
 using eng::Ref;
 using eng::Vec2;
+using gametest::FramedScreen;
 using gametest::GameFixture;
-
-// A plain screen with the column, like the stations have.
-class FramedScreen : public BaseScene {
-public:
-    static Ref<FramedScreen> create() { return eng::makeObject<FramedScreen>(); }
-    static Ref<eng::Scene> scene() { return sceneWith<FramedScreen>(); }
-    bool init() {
-        if (!BaseScene::init()) return false;
-        setBackground("1_DocTable/Background.png");
-        addBaseButtons();
-        return true;
-    }
-};
 
 eng::Texture* texture(const char* file) {
     return eng::TextureCache::shared().addImage(file).get();

@@ -13,7 +13,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/NotificationCenter.h"
-#include "frame/AppDelegate.h"
+#include "visit/AppDelegate.h"
 #include "jni/RendererHost.h"
 #include "support/GameFixture.h"
 

@@ -5,8 +5,6 @@
 #include "bridges/GoogleAnalyticsX.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/fx/Transitions.h"
-#include "engine/scene/Director.h"
 #include "frame/GameManager.h"
 #include "frame/SoundManager.h"
 
@@ -220,25 +218,17 @@ void tempratureScene::thermoTransition_2() {
 
 void tempratureScene::thermoTransition_3() {
     thermometer->setTexture(kReadingIII);
-    thermometer->runAction(
-        Sequence::create({DelayTime::create(kLastLookSeconds), CallFunc::create([this] {
-                              // A screen already leaving (home, replay,
-                              // back) does not move on a second time.
-                              if (!isLeaving()) gotoNextScene();
-                          })}));
+    thermometer->runAction(Sequence::create(
+        {DelayTime::create(kLastLookSeconds), CallFunc::create([this] { gotoNextScene(); })}));
 }
 
 void tempratureScene::gotoNextScene() {
-    // The stethoscope station (reached through a 0.5 s cross-fade) is not built yet: say so and
-    // stay.
-    log("stethScene is not available yet");
-    SoundManager::sharedSoundManager()->playButtonClick();
+    goTo(Route::ThermometerDone);
 }
 
 void tempratureScene::keyBackClicked() {
-    // Back leads forward to the stethoscope station (through a 0.5 s fade), not built yet.
-    log("stethScene is not available yet");
-    SoundManager::sharedSoundManager()->playButtonClick();
+    // Back leads forward as well.
+    goTo(Route::ThermometerBack);
 }
 
 }  // namespace dokkly

@@ -8,8 +8,7 @@
 // every window shape (a tall window crops the background's sides).
 //
 // Depends on: BaseScene, GameManager (characterPrefix, design-point conversions), SoundManager,
-// ParticleSystem, ColorLayer, the analytics bridge and the stethoscope station (next, when it
-// is built).
+// ParticleSystem, ColorLayer, the analytics bridge.
 #pragma once
 
 #include "engine/fx/ParticleSystem.h"
@@ -37,8 +36,9 @@ public:
     void thermoTransition_1();
     void thermoTransition_2();
     void thermoTransition_3();
-    // On to the stethoscope station (0.5 s cross-fade); until that station is built, logs
-    // "stethScene is not available yet" and stays. Plays the click either way.
+    // On to the stethoscope station (0.5 s cross-fade, with the click); while that station is
+    // not built, the routing table logs "stethScene is not available yet" and the station stays.
+    // Nothing happens when the station is leaving already (home, replay or back was quicker).
     void gotoNextScene();
     // Also leads forward to the stethoscope station, through a 0.5 s fade.
     void keyBackClicked() override;

@@ -2,11 +2,7 @@
 
 #include "ads/KippoAdServiceX.h"
 #include "bridges/GoogleAnalyticsX.h"
-#include "clinic/DocTableScene.h"
-#include "clinic/MainMenuScene.h"
 #include "engine/action/Actions.h"
-#include "engine/fx/Transitions.h"
-#include "engine/scene/Director.h"
 #include "frame/ActionsManager.h"
 #include "frame/GameManager.h"
 #include "frame/SoundManager.h"
@@ -18,8 +14,6 @@ using namespace eng;
 namespace {
 
 constexpr float kInterstitialDelaySeconds = 1.5f;
-constexpr float kToReceptionSeconds = 2;
-constexpr float kBackSeconds = 1;
 
 }  // namespace
 
@@ -91,9 +85,7 @@ bool CharacterSelection::init() {
 
 void CharacterSelection::pick(const char* prefix) {
     GameManager::sharedGameManager()->characterPrefix = prefix;
-    Director::shared().replaceScene(
-        TransitionFade::create(kToReceptionSeconds, DocTableScene::scene().get(), Color3B::white())
-            .get());
+    goTo(Route::PatientChosen);
 }
 
 void CharacterSelection::onFionaClicked() {
@@ -107,9 +99,7 @@ void CharacterSelection::onBenClicked() {
 }
 
 void CharacterSelection::keyBackClicked() {
-    Director::shared().replaceScene(
-        TransitionFade::create(kBackSeconds, MainMenuScene::scene().get(), Color3B::black()).get());
-    SoundManager::sharedSoundManager()->playButtonClick();
+    goTo(Route::SelectionBack);
 }
 
 }  // namespace dokkly

@@ -4,7 +4,7 @@
 // "game_start" interstitial 1.5 s after it was created, unless it is gone by then.
 //
 // Depends on: BaseScene, GameManager, SoundManager, ActionsManager, the analytics bridge,
-// KippoAdServiceX, MainMenuScene and DocTableScene (its targets).
+// KippoAdServiceX.
 #pragma once
 
 #include "frame/BaseScene.h"

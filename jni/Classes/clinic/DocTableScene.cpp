@@ -1,12 +1,8 @@
 #include "clinic/DocTableScene.h"
 
 #include "bridges/GoogleAnalyticsX.h"
-#include "checkup/tempratureScene.h"
-#include "clinic/CharacterSelection.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/fx/Transitions.h"
-#include "engine/scene/Director.h"
 #include "frame/GameManager.h"
 #include "frame/SoundManager.h"
 
@@ -25,8 +21,6 @@ constexpr int kHops = 10;
 // Particle speed of the tears once the patient has arrived.
 constexpr float kSlowTearSpeed = 10;
 constexpr float kNextFadeSeconds = 0.3f;
-constexpr float kToThermometerSeconds = 0.5f;
-constexpr float kBackSeconds = 0.5f;
 
 }  // namespace
 
@@ -147,16 +141,11 @@ void DocTableScene::enableNextButton() {
 }
 
 void DocTableScene::onNextClicked() {
-    Director::shared().replaceScene(
-        TransitionMoveInR::create(kToThermometerSeconds, tempratureScene::scene().get()).get());
-    SoundManager::sharedSoundManager()->playButtonClick();
+    goTo(Route::ReceptionNext);
 }
 
 void DocTableScene::keyBackClicked() {
-    Director::shared().replaceScene(
-        TransitionFade::create(kBackSeconds, CharacterSelection::scene().get(), Color3B::black())
-            .get());
-    SoundManager::sharedSoundManager()->playButtonClick();
+    goTo(Route::ReceptionBack);
 }
 
 }  // namespace dokkly

@@ -3,7 +3,7 @@
 // has arrived (about 3.5 s) the tears slow down and a wobbling arrow leads to the thermometer.
 //
 // Depends on: BaseScene, GameManager (characterPrefix), SoundManager, ParticleSystem, the
-// analytics bridge, CharacterSelection (back) and the thermometer station (next).
+// analytics bridge.
 #pragma once
 
 #include "engine/fx/ParticleSystem.h"

@@ -3,15 +3,11 @@
 #include "ads/KippoAdServiceX.h"
 #include "bridges/EngineActivityX.h"
 #include "bridges/GoogleAnalyticsX.h"
-#include "clinic/CharacterSelection.h"
 #include "clinic/ExitDialog.h"
 #include "dokkly/Services.h"
 #include "engine/action/Actions.h"
-#include "engine/fx/Transitions.h"
-#include "engine/scene/Director.h"
 #include "frame/ActionsManager.h"
 #include "frame/GameManager.h"
-#include "frame/SoundManager.h"
 
 namespace dokkly {
 
@@ -19,7 +15,6 @@ using namespace eng;
 
 namespace {
 
-constexpr float kFlipSeconds = 1;
 constexpr float kDialogGrowSeconds = 0.75f;
 
 }  // namespace
@@ -86,9 +81,7 @@ bool MainMenuScene::init() {
 
 void MainMenuScene::onPlayClicked() {
     GoogleAnalyticsX::GA_sendEvent("Game_Play", "Button", "Play");
-    Director::shared().replaceScene(
-        TransitionFlipX::create(kFlipSeconds, CharacterSelection::scene().get()).get());
-    SoundManager::sharedSoundManager()->playButtonClick();
+    goTo(Route::Play);
 }
 
 void MainMenuScene::onMoreGamesClicked() {

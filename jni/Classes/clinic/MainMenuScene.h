@@ -4,7 +4,7 @@
 // No common button column.
 //
 // Depends on: BaseScene, GameManager (activeMenu, publisherChoice), ExitDialog, the analytics
-// and web page bridges, KippoAdServiceX, CharacterSelection.
+// and web page bridges, KippoAdServiceX.
 #pragma once
 
 #include "frame/BaseScene.h"

@@ -1,9 +1,7 @@
 #include "frame/BaseScene.h"
 
-#include "clinic/CharacterSelection.h"
-#include "clinic/MainMenuScene.h"
 #include "engine/action/Actions.h"
-#include "engine/fx/Transitions.h"
+#include "engine/fx/TransitionScene.h"
 #include "engine/scene/Director.h"
 #include "frame/ActionsManager.h"
 #include "frame/GameManager.h"
@@ -27,8 +25,6 @@ constexpr int kColumnDepth = 100;
 constexpr int kArrowDepth = 1;
 // How far the pointing arrow bobs, in design points.
 constexpr float kArrowBobDesign = 10;
-// Seconds of the leaving fade of the home and replay buttons.
-constexpr float kLeaveFadeSeconds = 0.5f;
 
 }  // namespace
 
@@ -124,18 +120,25 @@ void BaseScene::onMenuButtonClicked() {
 }
 
 void BaseScene::onHomeButtonClicked() {
-    Director::shared().replaceScene(
-        TransitionFade::create(kLeaveFadeSeconds, MainMenuScene::scene().get(), Color3B::white())
-            .get());
-    SoundManager::sharedSoundManager()->playButtonClick();
+    goTo(Route::Home);
 }
 
 void BaseScene::onRefreshButtonClicked() {
-    Director::shared().replaceScene(TransitionFade::create(kLeaveFadeSeconds,
-                                                           CharacterSelection::scene().get(),
-                                                           Color3B::white())
-                                        .get());
-    SoundManager::sharedSoundManager()->playButtonClick();
+    goTo(Route::Replay);
+}
+
+void BaseScene::goTo(Route route) {
+    if (isLeaving()) return;
+    const RouteRow& row = routeRow(route);
+    SoundManager* sounds = SoundManager::sharedSoundManager();
+    if (row.click == Click::Before) sounds->playButtonClick();
+    Ref<Scene> next = buildScreen(row.to);
+    if (!next) {
+        log("%s is not available yet", screenRow(row.to).name);
+    } else if (Ref<Scene> entry = enterThrough(row, next.get())) {
+        Director::shared().replaceScene(entry.get());
+    }
+    if (row.click == Click::After) sounds->playButtonClick();
 }
 
 void BaseScene::onSoundButtonClicked() {

@@ -7,8 +7,11 @@
 // then builds its content. The frame keeps plain pointers to nodes of its own tree; the scene
 // graph owns them and they go with the screen.
 //
-// Depends on: engine scene/ui/action, GameManager, SoundManager, ActionsManager; the title
-// screen and the patient selection (targets of the home and replay buttons).
+// A screen leaves only through goTo(route): the visit's routing table (visit/Routes.h) knows
+// which screen each route leads to and how it comes in, so no screen includes another.
+//
+// Depends on: engine scene/ui/action, GameManager, SoundManager, ActionsManager, the routing
+// table (visit/Routes.h).
 #pragma once
 
 #include <string>
@@ -19,6 +22,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Menu.h"
+#include "visit/Routes.h"
 
 namespace dokkly {
 
@@ -47,9 +51,16 @@ public:
     // The menu key pauses the music and ends the director (the application closes).
     void keyMenuClicked() override;
 
+    // Leaves for the route's screen through the route's transition, playing the click where the
+    // route has one (see visit/Routes.h). Does nothing at all on a screen that is already
+    // leaving, so a timed step or a second press cannot move on twice. A screen that is not
+    // built yet: logs "<name> is not available yet" and stays (the click still sounds).
+    void goTo(Route route);
+
     // True once this screen is being replaced: a replacement waits for the next frame, or a
     // transition is taking this screen's scene out. A leaving screen still runs its actions
-    // while the transition lasts; timed steps that must not outlive the screen check this.
+    // while the transition lasts; goTo checks this itself, other timed steps that must not
+    // outlive the screen (a sound, an ad request) check it.
     bool isLeaving() const;
 
     // The window size read at init.

@@ -2,8 +2,8 @@
 // and call it when launch has finished and when the application goes to the background and
 // comes back.
 //
-// Depends on: Director, FileUtils, random, the analytics bridge, MainMenuScene, KippoAdServiceX,
-// SoundManager.
+// Depends on: Director, FileUtils, random, the analytics bridge, the routing table (the title
+// screen), KippoAdServiceX, SoundManager.
 #pragma once
 
 class AppDelegate {

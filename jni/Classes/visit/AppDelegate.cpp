@@ -1,15 +1,15 @@
-#include "frame/AppDelegate.h"
+#include "visit/AppDelegate.h"
 
 #include <ctime>
 
 #include "ads/KippoAdServiceX.h"
 #include "bridges/GoogleAnalyticsX.h"
-#include "clinic/MainMenuScene.h"
 #include "dokkly/Services.h"
 #include "engine/base/Random.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "frame/SoundManager.h"
+#include "visit/Routes.h"
 
 using namespace dokkly;
 
@@ -36,7 +36,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Before the first screen, so the title screen's name is the first measurement.
     GoogleAnalyticsX::GA_initServices(services::analyticsTrackingId);
 
-    director.runWithScene(MainMenuScene::scene().get());
+    director.runWithScene(buildScreen(ScreenId::Title).get());
 
     KippoAdServiceX* ads = KippoAdServiceX::sharedKippoAdServiceX();
     ads->NAS_Initialize();
