@@ -68,6 +68,14 @@ protected:
     static bool showing(const eng::Sprite* sprite, const std::string& file) {
         return sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
     }
+    // How many sprites among `node`'s children show `file`.
+    static long childrenShowing(const eng::Node* node, const std::string& file) {
+        return std::count_if(node->getChildren().begin(), node->getChildren().end(),
+                             [&](const eng::Ref<eng::Node>& child) {
+                                 auto* sprite = dynamic_cast<const eng::Sprite*>(child.get());
+                                 return sprite && showing(sprite, file);
+                             });
+    }
 };
 
 TEST_F(Thermometer, TheFaceSobsForFiveSecondsWithoutAThermometerAndIgnoresTouches) {
@@ -192,7 +200,6 @@ TEST_F(Thermometer, ItSnapsIntoTheMouthDuringTheMoveAndTheReadingRisesInThreeSte
     tempratureScene* screen = startWithThermometer();
     ASSERT_TRUE(screen);
     eng::Sprite* t = screen->thermometer;
-    eng::Sprite* oldLook = screen->expression;
     Vec2 mouthCorner = screen->mouthTarget->getPosition();
     touch(TouchPhase::Began, t->getPosition());
     touch(TouchPhase::Moved, {384, 400});
@@ -205,14 +212,14 @@ TEST_F(Thermometer, ItSnapsIntoTheMouthDuringTheMoveAndTheReadingRisesInThreeSte
     EXPECT_FALSE(screen->isDragging());
     EXPECT_FALSE(screen->isTouchEnabled());
     EXPECT_NE(t->getPosition(), Vec2(384, 350));
-    EXPECT_NE(screen->expression, oldLook);
+    // The crying look is gone from the face (judged by what the sprites show: the old sprite is
+    // freed, and its address may already hold the new one) and the lips close on the thermometer.
     EXPECT_EQ(screen->expression->getParent(), screen->face);
     EXPECT_TRUE(showing(screen->expression, "Character/fiona_thermometer_expression.png"));
     eng::Size f = screen->face->getContentSize();
     EXPECT_EQ(screen->expression->getPosition(), Vec2(0.55f * f.width, 0.4f * f.height));
-    EXPECT_EQ(
-        std::count(screen->face->getChildren().begin(), screen->face->getChildren().end(), oldLook),
-        0);
+    EXPECT_EQ(childrenShowing(screen->face, "Character/fiona_default_expression.png"), 0);
+    EXPECT_EQ(childrenShowing(screen->face, "Character/fiona_thermometer_expression.png"), 1);
     EXPECT_FALSE(screen->tearsLeft->isActive() || screen->tearsRight->isActive());
 
     // The finger goes on and lifts: the thermometer is the station's now.
@@ -298,13 +305,18 @@ TEST_F(Thermometer, TheBackKeyLeadsForwardToTheStethoscope) {
 
 // The mouth box lives in the face picture, the thermometer on the screen. On 3:4 windows the two
 // spaces coincide; the tall window centres a wider background and cuts 120 points off each side.
-// Either way the snapped thermometer's tip ends on the lips (x 385, y 187 of the 768 x 1024 face
-// picture) and the arrow stands above the thermometer.
+// The snapped thermometer lies whole inside the window with its tip on the lips (the lip ring
+// spans x 375..451, y 187 of the 768 x 1024 face picture): on 3:4 windows at x 385, where the
+// pursed lips meet it; on the tall window, whose left edge is 96 picture pixels into the face,
+// as near as its length allows. The arrow stands above the thermometer.
 TEST_F(Thermometer, TheThermometerMeetsTheLipsOnEveryWindowShape) {
     struct Shape {
         int width, height;
+        float tipX;  // where the tip ends, in face picture pixels
     };
-    for (Shape shape : {Shape{600, 800}, Shape{768, 1024}, Shape{720, 1280}}) {
+    // 720 x 1280: the 400-point thermometer's left edge on the window's, its tip 387.5 points in.
+    for (Shape shape :
+         {Shape{600, 800, 385.4f}, Shape{768, 1024, 385.4f}, Shape{720, 1280, 406}}) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         openWindow(shape.width, shape.height);
         tempratureScene* screen = startWithThermometer();
@@ -321,12 +333,17 @@ TEST_F(Thermometer, TheThermometerMeetsTheLipsOnEveryWindowShape) {
         // The picture's scale on this window: the background is 1024 pixels high.
         float k = h / 1024;
         float bgLeft = 0.5f * w - 0.5f * 768 * k;
-        Vec2 lips(bgLeft + 385 * k, 187 * k);
+        Vec2 lips(bgLeft + shape.tipX * k, 187 * k);
         // The tip is 150 of the picture's 320 pixels right of its centre.
         Vec2 tip = t->getPosition() + Vec2(150.0f / 320 * t->getContentSize().width, 0);
         EXPECT_NEAR(tip.x, lips.x, 0.01f * w);
         EXPECT_NEAR(tip.y, lips.y, 0.01f * h);
-        EXPECT_TRUE(t->boundingBox().intersects(screen->mouthBoxOnScreen()));
+        EXPECT_GT(tip.x, bgLeft + 375 * k);
+        EXPECT_LT(tip.x, bgLeft + 451 * k);
+        eng::Rect box = t->boundingBox();
+        EXPECT_GE(box.minX(), -0.01f);
+        EXPECT_LE(box.maxX(), w);
+        EXPECT_TRUE(box.intersects(screen->mouthBoxOnScreen()));
         eng::Director::shared().reset();
     }
 }

@@ -1,5 +1,6 @@
 #include "checkup/tempratureScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "bridges/GoogleAnalyticsX.h"
@@ -134,10 +135,19 @@ Rect tempratureScene::mouthBoxOnScreen() const {
 
 Vec2 tempratureScene::snapPointOnScreen() const {
     if (!mouthTarget || !face) return {};
+    // The offset belongs to the face picture, like the target's corner: design points are the
+    // picture's pixels, 1 / content scale factor points each in the face's space.
+    float perDesignPoint = 1 / Director::shared().getContentScaleFactor();
     Vec2 corner = mouthTarget->getPosition();
-    Vec2 snap(corner.x - GameManager::getWidthAdjustedPoint(kSnapLeftDesign),
-              corner.y + GameManager::getHeightAdjustedPoint(kSnapUpDesign));
-    return toScreen(face, snap);
+    Vec2 snap = toScreen(face, corner + Vec2(-kSnapLeftDesign, kSnapUpDesign) * perDesignPoint);
+    // A tall window crops the face's sides; the thermometer, pushed on after the snap, stays
+    // whole inside the window (it then reaches a little further into the lips).
+    if (thermometer) {
+        float half = 0.5f * thermometer->getContentSize().width * thermometer->getScaleX();
+        float push = GameManager::getWidthAdjustedPoint(kPushDesign);
+        snap.x = std::max(snap.x, half - push);
+    }
+    return snap;
 }
 
 void tempratureScene::touchesBegan(const TouchSet& touches) {

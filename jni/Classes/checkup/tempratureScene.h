@@ -53,7 +53,8 @@ public:
     bool isDragging() const { return dragging_; }
     // The mouth target's box in the screen's space: what the thermometer must touch.
     eng::Rect mouthBoxOnScreen() const;
-    // Where the snap carries the thermometer's centre (screen space), before the last push.
+    // Where the snap carries the thermometer's centre (screen space), before the last push: on
+    // the lips, or as near them as keeps the pushed thermometer whole inside the window.
     eng::Vec2 snapPointOnScreen() const;
 
     // Nodes of the station, owned by the tree; the thermometer is null during the sob.
