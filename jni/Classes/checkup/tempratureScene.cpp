@@ -6,6 +6,7 @@
 #include "bridges/GoogleAnalyticsX.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "frame/GameManager.h"
 #include "frame/SoundManager.h"
 
