@@ -13,14 +13,12 @@ using namespace eng;
 namespace {
 
 constexpr int kClinicDepth = 12;
-constexpr int kNextDepth = 15;
 constexpr float kStepSeconds = 0.5f;
 constexpr float kHopSeconds = 2;
 constexpr float kHopHeight = 5;
 constexpr int kHops = 10;
 // Particle speed of the tears once the patient has arrived.
 constexpr float kSlowTearSpeed = 10;
-constexpr float kNextFadeSeconds = 0.3f;
 
 }  // namespace
 
@@ -121,23 +119,8 @@ void DocTableScene::decreaseSpeed() {
 
 void DocTableScene::enableNextButton() {
     if (nextButton) return;
-    Ref<ImageButton> next =
-        ImageButton::create("4_Treatment/BoneScene/Arrow.png", "4_Treatment/BoneScene/Arrow.png",
-                            [this](ImageButton*) { onNextClicked(); });
-    if (!next) {
-        log("DocTableScene: the next button could not be made");
-        return;
-    }
-    nextButton = next.get();
-    nextButton->setPosition(windowSize.width - 0.6f * nextButton->getContentSize().width,
-                            0.2f * background->getContentSize().height);
-    Ref<Menu> menu = Menu::create({nextButton});
-    menu->setPosition(0, 0);
-    menu->setOpacity(0);
-    addChild(menu.get(), kNextDepth);
-    menu->runAction(FadeIn::create(kNextFadeSeconds));
-    nextButton->runAction(RepeatForever::create(Sequence::create(
-        {ScaleTo::create(0.48f, 1.03f, 0.95f), ScaleTo::create(0.5f, 0.97f, 1.05f)})));
+    nextButton = addNextArrow(0.2f * background->getContentSize().height,
+                              [this] { onNextClicked(); });
 }
 
 void DocTableScene::onNextClicked() {

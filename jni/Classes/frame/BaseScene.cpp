@@ -19,12 +19,18 @@ constexpr char kReplayImage[] = "Cross/BaseScene/button_replay.png";
 constexpr char kSoundOnImage[] = "Cross/BaseScene/button_sound.png";
 constexpr char kSoundOffImage[] = "Cross/BaseScene/button_sound_off.png";
 constexpr char kArrowImage[] = "Cross/BaseScene/arrow.png";
+constexpr char kNextArrowImage[] = "4_Treatment/BoneScene/Arrow.png";
 
 // Depth of the column in the background and of the pointing arrow.
 constexpr int kColumnDepth = 100;
 constexpr int kArrowDepth = 1;
 // How far the pointing arrow bobs, in design points.
 constexpr float kArrowBobDesign = 10;
+// The next arrow: its menu's depth on the screen and fade-in, and its squash and stretch.
+constexpr int kNextArrowDepth = 15;
+constexpr float kNextArrowFadeSeconds = 0.3f;
+constexpr float kSquashSeconds = 0.48f;
+constexpr float kStretchSeconds = 0.5f;
 
 }  // namespace
 
@@ -96,6 +102,28 @@ void BaseScene::showPointingArrow(Vec2 point) {
     pointingArrow = arrow.get();
     float top = point.y + GameManager::getHeightAdjustedPoint(kArrowBobDesign);
     arrow->runAction(ActionsManager::getRepeatingUpDownAction(point.y, top, point.x));
+}
+
+ImageButton* BaseScene::addNextArrow(float y, std::function<void()> pressed) {
+    Ref<ImageButton> arrow = ImageButton::create(
+        kNextArrowImage, kNextArrowImage,
+        [pressed = std::move(pressed)](ImageButton*) {
+            if (pressed) pressed();
+        });
+    Ref<Menu> menu = arrow ? Menu::create({arrow.get()}) : Ref<Menu>();
+    if (!menu) {
+        log("addNextArrow: the next arrow could not be made");
+        return nullptr;
+    }
+    arrow->setPosition(windowSize.width - 0.6f * arrow->getContentSize().width, y);
+    menu->setPosition(0, 0);
+    menu->setOpacity(0);
+    addChild(menu.get(), kNextArrowDepth);
+    menu->runAction(FadeIn::create(kNextArrowFadeSeconds));
+    arrow->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),
+                          ScaleTo::create(kStretchSeconds, 0.97f, 1.05f)})));
+    return arrow.get();
 }
 
 void BaseScene::onMenuButtonClicked() {

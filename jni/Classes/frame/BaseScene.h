@@ -14,6 +14,7 @@
 // table (visit/Routes.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -41,6 +42,12 @@ public:
     // Adds a bouncing arrow at `point` (background space, depth 1) and keeps it as
     // pointingArrow; an earlier arrow stays where it is.
     void showPointingArrow(eng::Vec2 point);
+
+    // Adds the next arrow, an image button "4_Treatment/BoneScene/Arrow.png" at (W - 0.6 x its
+    // width, y) in screen space, alone in a menu on the screen at depth 15 that fades in over
+    // 0.3 s; the arrow squashes and stretches forever. `pressed` runs on every press. Returns the
+    // arrow (owned by the tree), or null (logged) when it cannot be made.
+    eng::ImageButton* addNextArrow(float y, std::function<void()> pressed);
 
     // The column's buttons.
     virtual void onMenuButtonClicked();
