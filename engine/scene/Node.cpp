@@ -100,6 +100,28 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
     return nodeToWorldTransform().apply(nodePoint);
 }
 
+AffineTransform Node::nodeToSpaceTransform(const Node* space) const {
+    AffineTransform toWorld = nodeToWorldTransform();
+    return space ? toWorld.then(space->worldToNodeTransform()) : toWorld;
+}
+
+Vec2 Node::convertToSpace(Vec2 nodePoint, const Node* space) const {
+    return nodeToSpaceTransform(space).apply(nodePoint);
+}
+
+Rect Node::boundingBoxIn(const Node* space) const {
+    if (space == parent_) return boundingBox();
+    return nodeToSpaceTransform(space).apply(Rect{0, 0, contentSize_.width, contentSize_.height});
+}
+
+bool Node::isSeenThroughClipsAt(Vec2 worldPoint) const {
+    for (const Node* up = parent_; up; up = up->parent_) {
+        std::optional<Rect> clip = up->clipRectInWindow();
+        if (clip && !clip->containsPoint(worldPoint)) return false;
+    }
+    return true;
+}
+
 Rect Node::boundingBox() const {
     return nodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
 }
@@ -309,7 +331,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
     sortChildrenIfNeeded();
-    // Hold the children while drawing: a draw never changes the tree, but be safe about it.
+    // The children are walked in place, without holding them: drawing must not change the tree.
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(renderer, toWorld);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,21 @@ public:
     // Window point (a "screen coordinate") to this node's space and back.
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
+    // Between this node's space and another node's (`space`; null: the window). `space` need not
+    // be related to this node, but both must stand in the same tree for the result to mean
+    // anything on the screen.
+    AffineTransform nodeToSpaceTransform(const Node* space) const;
+    Vec2 convertToSpace(Vec2 nodePoint, const Node* space) const;
+    // The content rectangle in `space`'s coordinates (null: the window), as an axis-aligned box.
+    // boundingBoxIn(getParent()) is boundingBox().
+    Rect boundingBoxIn(const Node* space) const;
+
+    // Whether a window point lies inside the clip of every ancestor that clips its subtree's
+    // drawing (ScrollView): where the node can be seen at all. A node without clipping
+    // ancestors is seen everywhere.
+    bool isSeenThroughClipsAt(Vec2 worldPoint) const;
+    // The window rectangle to which this node limits the drawing of its subtree, if it clips.
+    virtual std::optional<Rect> clipRectInWindow() const { return std::nullopt; }
 
     // --- tree -----------------------------------------------------------------------------
     // Adds `child` (retained). A child that already has a parent is refused with a log line.

@@ -64,7 +64,7 @@ MenuItem* Menu::itemAt(Vec2 windowPoint) {
     // Top-most first: the reverse of drawing order.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(it->get());
-        if (item && item->isTouchable() && item->containsWindowPoint(windowPoint)) return item;
+        if (item && item->isHitAt(windowPoint)) return item;
     }
     return nullptr;
 }
@@ -90,7 +90,7 @@ bool Menu::touchBegan(Touch* touch) {
 
 void Menu::touchMoved(Touch* touch) {
     if (!tracked_ || touch->getId() != trackedTouch_) return;
-    bool over = tracked_->isTouchable() && tracked_->containsWindowPoint(touch->getLocation());
+    bool over = tracked_->isHitAt(touch->getLocation());
     if (over && !tracked_->isSelected()) {
         tracked_->selected();
     } else if (!over && tracked_->isSelected()) {
@@ -101,7 +101,7 @@ void Menu::touchMoved(Touch* touch) {
 void Menu::touchEnded(Touch* touch) {
     if (!tracked_ || touch->getId() != trackedTouch_) return;
     Ref<MenuItem> item = tracked_;
-    bool over = item->isTouchable() && item->containsWindowPoint(touch->getLocation());
+    bool over = item->isHitAt(touch->getLocation());
     letGo();
     if (over && enabled_ && item->getParent() == this) item->activate();
 }

@@ -3,8 +3,10 @@
 // A menu sits at the origin with the window's size; its anchor does not count. Its items are
 // its MenuItem children, placed in its space. While it is running it is a targeted touch
 // handler of the director's input dispatcher (priority InputDispatcher::kMenuPriority): a touch
-// that begins on one of its items that can take it (enabled, visible, every ancestor visible;
-// the top-most such item when several overlap) is claimed and swallowed — no layer sees it.
+// that begins on one of its items that can take it (enabled, visible, every ancestor visible,
+// and the point inside every clipping ancestor such as a scroll view, so an item is hit only
+// where it can be seen; the top-most such item when several overlap) is claimed and swallowed —
+// no layer sees it.
 // The item shows its pressed look while the touch is over it and is activated when the touch
 // ends over it, if it and the menu are still enabled and it is still visible. A menu follows one
 // touch at a time; other fingers go on to the layers. A disabled menu claims nothing.
@@ -50,7 +52,7 @@ public:
     MenuItem* getSelectedItem() const { return tracked_.get(); }
 
 private:
-    // The top-most item at the window point that can take a touch, or null.
+    // The top-most item hit at the window point (MenuItem::isHitAt), or null.
     MenuItem* itemAt(Vec2 windowPoint);
     void letGo();
 

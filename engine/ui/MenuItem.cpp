@@ -27,4 +27,8 @@ bool MenuItem::isTouchable() const {
     return true;
 }
 
+bool MenuItem::isHitAt(Vec2 windowPoint) const {
+    return isTouchable() && containsWindowPoint(windowPoint) && isSeenThroughClipsAt(windowPoint);
+}
+
 }  // namespace eng

@@ -29,6 +29,9 @@ public:
     bool containsWindowPoint(Vec2 windowPoint) const;
     // Enabled, visible, and every ancestor visible: the item can take a touch.
     bool isTouchable() const;
+    // Touchable, and the window point lies on the item where it can be seen: inside the clip of
+    // every clipping ancestor (a cell scrolled out of its scroll view is hit nowhere).
+    bool isHitAt(Vec2 windowPoint) const;
 
 private:
     bool enabled_ = true;

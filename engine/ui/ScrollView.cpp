@@ -124,6 +124,11 @@ Rect ScrollView::viewRectInWindow() const {
     return nodeToWorldTransform().apply(Rect{0, 0, viewSize_.width, viewSize_.height});
 }
 
+std::optional<Rect> ScrollView::clipRectInWindow() const {
+    if (!clipping_) return std::nullopt;
+    return viewRectInWindow();
+}
+
 bool ScrollView::isNodeVisible(const Node* node) const {
     if (!node) return false;
     Size s = node->getContentSize();

@@ -17,7 +17,8 @@
 // the offset stays in range. On release the content glides on with the finger's speed and slows
 // down. All motion is stepped by update(dt): no wall clock.
 //
-// Clipping (on by default) limits the drawing of the scroll view's subtree to the view.
+// Clipping (on by default) limits the drawing of the scroll view's subtree to the view, and
+// with it where the menu items inside can be hit (Node::isSeenThroughClipsAt).
 //
 // Depends on: Node, InputDispatcher, Director, Renderer. Engine thread only.
 #pragma once
@@ -78,6 +79,8 @@ public:
     bool isNodeVisible(const Node* node) const;
     // The view in window points.
     Rect viewRectInWindow() const;
+    // The view, while clipping is on: menu items inside are hit only where they show.
+    std::optional<Rect> clipRectInWindow() const override;
 
     void onEnter() override;
     void onExit() override;

@@ -152,6 +152,37 @@ TEST_F(NodeTest, ConvertsBetweenTheWindowAndANestedNodesSpace) {
     expectNear(child->convertToNodeSpace(child->convertToWorldSpace(p)), p);
 }
 
+TEST_F(NodeTest, ConvertsPointsAndBoxesBetweenTheSpacesOfTwoNodes) {
+    // A face on a background that a wide window shifts left and scales, and a screen layer.
+    Ref<Layer> screen = Layer::create();
+    Ref<Node> background = Node::create();
+    background->setContentSize({768, 1024});
+    background->setPosition({360, 640});
+    background->setAnchorPoint({0.5f, 0.5f});
+    background->setScale(1.25f);
+    screen->addChild(background);
+    Ref<Node> face = Node::create();
+    face->setContentSize({768, 1024});
+    face->setAnchorPoint({0.5f, 0.5f});
+    face->setPosition({384, 512});
+    background->addChild(face);
+    Ref<Node> mouth = Node::create();
+    mouth->setContentSize({350, 100});
+    mouth->setAnchorPoint({0, 0});
+    mouth->setPosition({230, 102});
+    face->addChild(mouth);
+    // Background's lower-left corner at window (-120, 0), 1.25 screen points a picture point.
+    expectNear(face->convertToSpace({230, 102}, screen), {167.5f, 127.5f});
+    expectNear(face->convertToSpace({230, 102}, nullptr), {167.5f, 127.5f});
+    expectNear(screen->convertToSpace({167.5f, 127.5f}, face), {230, 102});
+    expectNear(mouth->boundingBoxIn(screen), {167.5f, 127.5f, 437.5f, 125});
+    expectNear(mouth->boundingBoxIn(face), mouth->boundingBox());
+    expectNear(mouth->boundingBoxIn(mouth), {0, 0, 350, 100});
+    // Turned a quarter clockwise about its corner, its box in the screen stands upright.
+    mouth->setRotation(90);
+    expectNear(mouth->boundingBoxIn(screen), {167.5f, 127.5f - 437.5f, 125, 437.5f});
+}
+
 // An action that removes its node from the tree at its first step and then keeps using it.
 class RemoveSelf : public Action {
 public:

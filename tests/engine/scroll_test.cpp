@@ -236,6 +236,40 @@ TEST_F(ScrollViewTest, TouchesOffOrInvisibleMeansNoScrolling) {
     EXPECT_EQ(view->getContentOffset(), (Vec2{0, -80}));
 }
 
+TEST_F(ScrollViewTest, AButtonIsHitOnlyWhereItShowsInTheView) {
+    struct Case {
+        const char* what;
+        float offsetY;
+        Vec2 tap;
+        bool fires;
+    };
+    // The view is window y 30-70; the button, content y 90-110, shows at y 120 + offset.
+    const Case cases[] = {
+        {"wholly in view", -80, {50, 50}, true},
+        {"scrolled out above the view", 0, {50, 130}, false},
+        {"half out: the part that shows", -55, {50, 68}, true},
+        {"half out: the hidden part", -55, {50, 80}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->setContentOffset({0, c.offsetY});
+        fired = 0;
+        screen->began = 0;
+        touch(TouchPhase::Began, c.tap);
+        touch(TouchPhase::Ended, c.tap);
+        EXPECT_EQ(fired, c.fires ? 1 : 0);
+        // A hidden button takes nothing: the screen gets the tap.
+        EXPECT_EQ(screen->began, c.fires ? 0 : 1);
+    }
+    // Without clipping the whole button shows, and is hit.
+    view->setClippingToBounds(false);
+    view->setContentOffset({0, 0});
+    fired = 0;
+    touch(TouchPhase::Began, {50, 130});
+    touch(TouchPhase::Ended, {50, 130});
+    EXPECT_EQ(fired, 1);
+}
+
 TEST(ScrollViewDraw, DrawingIsClippedToTheView) {
     Director& director = Director::shared();
     testsupport::OffscreenView screen(100, 100);

@@ -1,7 +1,7 @@
 // The thermometer station: the face and its sob, the thermometer that appears after 5 s, the drag
-// that only a touch beginning on it starts, the snap into the mouth during the move, the reading
-// steps, the move on to the stethoscope station and the back key that leads forward too, and the
-// thermometer meeting the lips on every window shape.
+// that only a touch beginning on it starts and a second finger cannot take over, the snap into the
+// mouth during the move, the reading steps, the move on to the stethoscope station and the back key
+// that leads forward too, and the thermometer meeting the lips on every window shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,9 +45,9 @@ protected:
         EXPECT_NE(screen->thermometer, nullptr);
         return screen->thermometer ? screen : nullptr;
     }
-    // One touch event of finger 0, delivered in the frame this runs.
-    void touch(TouchPhase phase, Vec2 p) {
-        eng::Director::shared().queueTouch(phase, 0, p);
+    // One touch event of `finger` (0 unless named), delivered in the frame this runs.
+    void touch(TouchPhase phase, Vec2 p, int finger = 0) {
+        eng::Director::shared().queueTouch(phase, finger, p);
         frames(1);
     }
     // Drags the thermometer from its centre straight down a few points a frame until it snaps
@@ -194,6 +194,30 @@ TEST_F(Thermometer, ReleasedShortOfTheMouthItLiesStillUntilANewTouchDragsItAgain
     touch(TouchPhase::Began, {700, 100});
     touch(TouchPhase::Moved, {650, 120});
     EXPECT_EQ(t->getPosition(), Vec2(200, 450));
+}
+
+TEST_F(Thermometer, ASecondFingerNeitherTakesTheThermometerAwayNorEndsTheDrag) {
+    tempratureScene* screen = startWithThermometer();
+    ASSERT_TRUE(screen);
+    eng::Sprite* t = screen->thermometer;
+    touch(TouchPhase::Began, t->getPosition());
+    touch(TouchPhase::Moved, {300, 650});
+    // A second finger lands on the thermometer, pulls it towards the mouth and lifts.
+    touch(TouchPhase::Began, {300, 650}, 1);
+    touch(TouchPhase::Moved, {384, 350}, 1);
+    EXPECT_EQ(t->getPosition(), Vec2(300, 650));
+    touch(TouchPhase::Ended, {384, 350}, 1);
+    EXPECT_TRUE(screen->isDragging());
+    EXPECT_TRUE(screen->isTouchEnabled());
+    // The first finger still carries it.
+    touch(TouchPhase::Moved, {280, 600});
+    EXPECT_EQ(t->getPosition(), Vec2(280, 600));
+    touch(TouchPhase::Ended, {280, 600});
+    EXPECT_FALSE(screen->isDragging());
+    // The second finger alone, beginning on it, drags it now.
+    touch(TouchPhase::Began, {280, 600}, 1);
+    touch(TouchPhase::Moved, {250, 640}, 1);
+    EXPECT_EQ(t->getPosition(), Vec2(250, 640));
 }
 
 TEST_F(Thermometer, ItSnapsIntoTheMouthDuringTheMoveAndTheReadingRisesInThreeSteps) {

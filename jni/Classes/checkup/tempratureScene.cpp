@@ -64,7 +64,6 @@ bool tempratureScene::init() {
     if (!BaseScene::init()) return false;
     GoogleAnalyticsX::GA_sendScreenMeasurement("Temperature Screen");
     setBackground(kBackground);
-    dragging_ = false;
     setTouchEnabled(true);
     initGirl();
     addBaseButtons();
@@ -118,20 +117,30 @@ void tempratureScene::showThermo() {
     addChild(thermometer, 0);
     Ref<RotateBy> tilt = RotateBy::create(kWobbleSeconds, kWobbleDegrees);
     thermometer->runAction(RepeatForever::create(Sequence::create({tilt, tilt->reverse()})));
+    Ref<Drag> drag = Drag::create({
+        .space = this,
+        .began = [this](const DragEvent&) { return thermoTaken(); },
+        .moved = [this](const DragEvent& e) { thermoMoved(e); },
+        // Released or cancelled, the thermometer stays where it is and does not wobble again.
+        .dropped = {},
+    });
+    drag->setEnabled(isTouchEnabled());
+    thermometer->addChild(drag);
+    thermoDrag = drag.get();
 
     // The arrow lives in the background, which a tall window shifts against the screen.
     Vec2 above = thermometer->getPosition() + Vec2(0, 0.25f * thermometer->getContentSize().height);
     showPointingArrow(background->convertToNodeSpace(convertToWorldSpace(above)));
 }
 
-Vec2 tempratureScene::toScreen(const Node* node, Vec2 point) const {
-    return convertToNodeSpace(node->convertToWorldSpace(point));
+void tempratureScene::setTouchEnabled(bool enabled) {
+    BaseScene::setTouchEnabled(enabled);
+    if (thermoDrag) thermoDrag->setEnabled(enabled);
 }
 
 Rect tempratureScene::mouthBoxOnScreen() const {
-    if (!mouthTarget || !face) return {};
-    AffineTransform faceToScreen = face->nodeToWorldTransform().then(worldToNodeTransform());
-    return faceToScreen.apply(mouthTarget->boundingBox());
+    if (!mouthTarget) return {};
+    return mouthTarget->boundingBoxIn(this);
 }
 
 Vec2 tempratureScene::snapPointOnScreen() const {
@@ -140,7 +149,8 @@ Vec2 tempratureScene::snapPointOnScreen() const {
     // picture's pixels, 1 / content scale factor points each in the face's space.
     float perDesignPoint = 1 / Director::shared().getContentScaleFactor();
     Vec2 corner = mouthTarget->getPosition();
-    Vec2 snap = toScreen(face, corner + Vec2(-kSnapLeftDesign, kSnapUpDesign) * perDesignPoint);
+    Vec2 snap =
+        face->convertToSpace(corner + Vec2(-kSnapLeftDesign, kSnapUpDesign) * perDesignPoint, this);
     // A tall window crops the face's sides; the thermometer, pushed on after the snap, stays
     // whole inside the window (it then reaches a little further into the lips).
     if (thermometer) {
@@ -151,23 +161,19 @@ Vec2 tempratureScene::snapPointOnScreen() const {
     return snap;
 }
 
-void tempratureScene::touchesBegan(const TouchSet& touches) {
-    if (!thermometer || touches.empty()) return;
-    Vec2 p = convertToNodeSpace(touches.front()->getLocation());
-    if (!thermometer->boundingBox().containsPoint(p)) return;
-    dragging_ = true;
+bool tempratureScene::thermoTaken() {
     if (pointingArrow) {
         pointingArrow->stopAllActions();
         pointingArrow->setVisible(false);
     }
+    return true;
 }
 
-void tempratureScene::touchesMoved(const TouchSet& touches) {
-    if (!dragging_ || !thermometer || touches.empty()) return;
+void tempratureScene::thermoMoved(const DragEvent& e) {
     thermometer->stopAllActions();
     thermometer->runAction(RotateTo::create(kUprightSeconds, 0));
     // The centre follows the finger exactly: no grab offset.
-    thermometer->setPosition(convertToNodeSpace(touches.front()->getLocation()));
+    thermometer->setPosition(e.point);
     if (!mouthTarget || !thermometer->boundingBox().intersects(mouthBoxOnScreen())) return;
     snapIntoMouth();
 }
@@ -176,19 +182,10 @@ void tempratureScene::touchesMoved(const TouchSet& touches) {
 // off for the rest of the station.
 void tempratureScene::snapIntoMouth() {
     thermoFace();
+    thermoDrag->end();
     setTouchEnabled(false);
-    dragging_ = false;
     thermometer->runAction(Sequence::create({MoveTo::create(kSnapSeconds, snapPointOnScreen()),
                                              CallFunc::create([this] { thermoTransitions(); })}));
-}
-
-void tempratureScene::touchesEnded(const TouchSet& touches) {
-    (void)touches;
-    dragging_ = false;
-}
-
-void tempratureScene::touchesCancelled(const TouchSet& touches) {
-    touchesEnded(touches);
 }
 
 void tempratureScene::thermoFace() {

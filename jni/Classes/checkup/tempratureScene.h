@@ -7,12 +7,17 @@
 // drop test and the snap point convert between the two, so the thermometer meets the mouth on
 // every window shape (a tall window crops the background's sides).
 //
+// The thermometer is dragged by an engine Drag added to it, reporting in the screen's space: it
+// follows the one finger that began on the thermometer, and other fingers neither take it over
+// nor end the drag. The station's touches are that drag: switching them off disables it.
+//
 // Depends on: BaseScene, GameManager (characterPrefix, design-point conversions), SoundManager,
-// ParticleSystem, ColorLayer, the analytics bridge.
+// ParticleSystem, ColorLayer, Drag, the analytics bridge.
 #pragma once
 
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/ui/Drag.h"
 #include "frame/BaseScene.h"
 
 namespace dokkly {
@@ -26,7 +31,7 @@ public:
     // Builds the face with its expression, tears and mouth target, starts the crying and the
     // 5 s sob, which ends in showThermo.
     void initGirl();
-    // Adds the wobbling thermometer at (0.5 W, 0.8 H) and the pointing arrow above it.
+    // Adds the wobbling thermometer at (0.5 W, 0.8 H), its drag, and the pointing arrow above it.
     void showThermo();
     // The face around the thermometer: the lips close on it and the tears stop.
     void thermoFace();
@@ -43,14 +48,11 @@ public:
     // Also leads forward to the stethoscope station, through a 0.5 s fade.
     void keyBackClicked() override;
 
-    void touchesBegan(const eng::TouchSet& touches) override;
-    void touchesMoved(const eng::TouchSet& touches) override;
-    void touchesEnded(const eng::TouchSet& touches) override;
-    // A cancelled touch ends a drag like a lifted one.
-    void touchesCancelled(const eng::TouchSet& touches) override;
+    // Touches of the station on or off: the thermometer's drag with them (off lets go of it).
+    void setTouchEnabled(bool enabled) override;
 
     // True while a touch that began on the thermometer holds it.
-    bool isDragging() const { return dragging_; }
+    bool isDragging() const { return thermoDrag && thermoDrag->isDragging(); }
     // The mouth target's box in the screen's space: what the thermometer must touch.
     eng::Rect mouthBoxOnScreen() const;
     // Where the snap carries the thermometer's centre (screen space), before the last push: on
@@ -64,13 +66,15 @@ public:
     eng::ParticleSystem* tearsRight = nullptr;
     eng::ColorLayer* mouthTarget = nullptr;
     eng::Sprite* thermometer = nullptr;
+    // The thermometer's drag, a child of the thermometer.
+    eng::Drag* thermoDrag = nullptr;
 
 private:
-    // A point of `node`'s space in the screen's space.
-    eng::Vec2 toScreen(const eng::Node* node, eng::Vec2 point) const;
+    // The finger took the thermometer: the arrow goes.
+    bool thermoTaken();
+    // The finger moved: the thermometer turns upright, follows and snaps in on touching the mouth.
+    void thermoMoved(const eng::DragEvent& e);
     void snapIntoMouth();
-
-    bool dragging_ = false;
 };
 
 }  // namespace dokkly
