@@ -31,7 +31,16 @@ bool RenderTexture::init(int widthPixels, int heightPixels) {
     setAnchorPoint({0.5f, 0.5f});
     sprite_->setPosition(size.width / 2, size.height / 2);
     addChild(sprite_);
+    lossesSeen_ = texture_->contentLosses();
     return true;
+}
+
+void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (texture_->contentLosses() != lossesSeen_ && !drawing_) {
+        lossesSeen_ = texture_->contentLosses();
+        if (redraw_) redraw_();
+    }
+    Node::visit(renderer, parentToWorld);
 }
 
 void RenderTexture::begin() {

@@ -11,8 +11,16 @@
 // offscreen surface) begin/visit/end/clear log once and do nothing; the sprite then shows a
 // transparent picture.
 //
+// The content lives on the GPU side, so a lost rendering context takes it (the target comes
+// back cleared; see Texture). A target whose owner can draw it again registers a redraw
+// callback: it runs once after each loss, when the node is next drawn and before its picture
+// is shown, so the frame never shows the cleared target.
+//
 // Depends on: Node, Sprite, Renderer, Texture.
 #pragma once
+
+#include <cstdint>
+#include <functional>
 
 #include "engine/base/Color.h"
 #include "engine/platform/Renderer.h"
@@ -45,6 +53,14 @@ public:
     void clear(Color4B color);
     bool isDrawing() const { return drawing_; }
 
+    // Draws the content again after it was lost, with begin/visitNode/end as anywhere else.
+    // Kept until replaced; an empty function leaves a lost target cleared. It runs inside a
+    // frame's drawing: it must not change the tree.
+    void setRedrawCallback(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
+    // Redraws a lost content (see setRedrawCallback), then draws the node as usual.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+
     Texture* getTexture() const { return texture_.get(); }
     Sprite* getSprite() const { return sprite_; }
 
@@ -53,6 +69,9 @@ private:
     Sprite* sprite_ = nullptr;      // child of this node
     Renderer* renderer_ = nullptr;  // the renderer between begin and end
     bool drawing_ = false;
+    std::function<void()> redraw_;
+    // The texture's contentLosses() that the content is drawn for.
+    uint64_t lossesSeen_ = 0;
 };
 
 }  // namespace eng

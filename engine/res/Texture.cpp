@@ -233,6 +233,7 @@ bool Texture::makeGpu(SDL_Renderer* renderer) {
 }
 
 void Texture::releaseGpu() {
+    if (gpu_ && kind_ == Kind::Target) ++contentLosses_;
     if (gpu_) SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;
     gpuOwner_ = nullptr;

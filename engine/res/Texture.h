@@ -15,7 +15,8 @@
 // The GPU-side object belongs to the renderer that is current (Renderer::current()); it is made
 // when the texture is first needed there. A texture made before any renderer exists keeps its
 // pixels until then. When the renderer goes away, a file texture reloads its file the next time
-// it is drawn, a pixel texture re-uploads its pixels and a render target comes back cleared.
+// it is drawn, a pixel texture re-uploads its pixels and a render target comes back cleared
+// (contentLosses() counts those times, so its RenderTexture knows to draw it again).
 //
 // Depends on: engine/base, engine/res/Image.h, SDL2 (inside the .cpp only). Engine thread only.
 #pragma once
@@ -114,6 +115,9 @@ public:
     bool isOpaque() const { return opaque_; }
     // Raised on every draw into a render target; the CPU copy of its pixels is stale then.
     void markDrawnInto() { ++generation_; }
+    // Render targets: how many times what was drawn into them was lost with their SDL object
+    // (the rendering context or the renderer went away). 0 for other kinds.
+    uint64_t contentLosses() const { return contentLosses_; }
 
 private:
     enum class Kind { Empty, File, Pixels, Target };
@@ -137,6 +141,7 @@ private:
     bool opaque_ = false;
     GpuState gpuState_;
     uint64_t generation_ = 0;
+    uint64_t contentLosses_ = 0;
     // A CPU copy of the pixels for the CPU blend path, valid while cpuGeneration_ == generation_.
     Image cpuCopy_;
     uint64_t cpuGeneration_ = ~uint64_t{0};

@@ -54,6 +54,8 @@ Ref<Texture> TextureCache::textureForKey(const std::string& key) const {
 }
 
 void TextureCache::reloadAllTextures() {
+    // Nothing made on the lost context is valid any more.
+    Texture::releaseAllGpu();
     for (auto& [name, tex] : textures_) {
         if (!tex->path().empty()) tex->reload();
     }

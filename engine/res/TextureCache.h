@@ -3,8 +3,10 @@
 // addImage looks the name up through FileUtils and decodes the file the first time it is asked
 // for; later calls return the same texture. A missing or broken file is logged once and gives an
 // empty texture (it draws nothing) that is cached like any other, so it is not looked for again.
-// reloadAllTextures re-creates every file texture from its file, for when the rendering context
-// was lost; the Texture objects stay the same, so sprites keep theirs.
+// reloadAllTextures is what a lost rendering context asks for: every texture's GPU object goes
+// and every file texture is read again from its file; the Texture objects stay the same, so
+// sprites keep theirs (pixel textures upload their pixels again, render targets come back
+// cleared and are redrawn by their RenderTexture).
 //
 // Depends on: FileUtils, Texture. Engine thread only.
 #pragma once
@@ -32,7 +34,8 @@ public:
     // The cached texture for `key`, or null when it was never added.
     Ref<Texture> textureForKey(const std::string& key) const;
 
-    // Re-creates every file texture from its file (context lost).
+    // The rendering context was lost: drops the GPU object of every live texture (cached or
+    // not) and re-creates every cached file texture from its file.
     void reloadAllTextures();
     // Drops textures that only the cache still holds.
     void removeUnusedTextures();

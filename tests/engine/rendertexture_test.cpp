@@ -1,6 +1,7 @@
 // RenderTexture: drawing nodes that are not in the scene into a window-sized target, keeping
-// what is there between begins, clearing, showing the result as a sprite, and the pixels of the
-// normal blend and of the "zero, source-alpha" hole.
+// what is there between begins, clearing, showing the result as a sprite, the pixels of the
+// normal blend and of the "zero, source-alpha" hole, and the content drawn again after a lost
+// rendering context.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/platform/Renderer.h"
 #include "engine/res/Image.h"
 #include "engine/res/Texture.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -170,6 +172,50 @@ TEST_F(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
     t = target();
     EXPECT_EQ(t.atPoint(30, 24), (Color4B{20, 20, 40, 255}));
     EXPECT_EQ(t.atPoint(50, 24), (Color4B{0, 0, 0, 0}));
+}
+
+TEST_F(RenderTextureTest, ALostContextIsDrawnAgainByTheRedrawCallbackBeforeItIsShown) {
+    // A dark layer with a see-through hole at (30, 24), as a screen keeps it.
+    Ref<Sprite> dark = solidSprite(kW, kH, {20, 20, 40, 255}, {kW / 2.0f, kH / 2.0f});
+    Ref<Sprite> hole = solidSprite(12, 12, {0, 0, 0, 0}, {30, 24});
+    hole->setBlendFunc({BlendFactor::Zero, BlendFactor::SrcAlpha});
+    int redraws = 0;
+    auto drawDarkness = [&] {
+        rt->begin();
+        rt->visitNode(dark);
+        rt->visitNode(hole);
+        rt->end();
+    };
+    drawDarkness();
+    const Image targetBefore = target();
+    const Image frameBefore = view.frame();
+    ASSERT_EQ(targetBefore.atPoint(5, 5), (Color4B{20, 20, 40, 255}));
+    ASSERT_EQ(targetBefore.atPoint(30, 24), (Color4B{0, 0, 0, 0}));
+    ASSERT_EQ(frameBefore.atPoint(30, 24), (Color4B{0, 200, 0, 255}));
+
+    // What a renderer re-init does: every GPU object goes. Without a callback the target comes
+    // back cleared, and the whole scene beneath shows through.
+    TextureCache::shared().reloadAllTextures();
+    EXPECT_EQ(view.frame().atPoint(5, 5), (Color4B{0, 200, 0, 255}));
+    EXPECT_EQ(target().atPoint(5, 5), (Color4B{0, 0, 0, 0}));
+
+    // With the callback, the first frame after a loss already shows the content as it was,
+    // pixel for pixel, and the callback runs once per loss.
+    drawDarkness();
+    rt->setRedrawCallback([&] {
+        ++redraws;
+        drawDarkness();
+    });
+    for (int loss = 1; loss <= 2; ++loss) {
+        SCOPED_TRACE(loss);
+        TextureCache::shared().reloadAllTextures();
+        Image frame = view.frame();
+        EXPECT_EQ(redraws, loss);
+        EXPECT_TRUE(frame.rgba == frameBefore.rgba) << "the frame after the loss differs";
+        EXPECT_TRUE(target().rgba == targetBefore.rgba) << "the target after the loss differs";
+        view.frame();
+        EXPECT_EQ(redraws, loss) << "no redraw without a loss";
+    }
 }
 
 TEST_F(RenderTextureTest, MisuseIsLoggedAndHarmless) {
