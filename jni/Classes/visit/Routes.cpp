@@ -6,6 +6,7 @@
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
 #include "clinic/MainMenuScene.h"
+#include "clinic/StatusScene.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Transitions.h"
 
@@ -35,7 +36,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::BloodPressure, "BloodPressureScene", nullptr},
 
     // The status board.
-    {ScreenId::StatusBoard, "StatusScene", nullptr},
+    {ScreenId::StatusBoard, "StatusScene", &StatusScene::scene},
 
     // The x-ray.
     {ScreenId::Xray, "XrayScene", nullptr},
