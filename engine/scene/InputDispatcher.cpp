@@ -49,6 +49,21 @@ std::vector<Ref<Layer>> layersTopFirst(Scene* scene, Pred wanted) {
     return layers;
 }
 
+// Whether `node` is `scope` or lies in its subtree.
+bool isInside(const Node* node, const Node* scope) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (n == scope) return true;
+    }
+    return false;
+}
+
+bool shownWithAncestors(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 InputDispatcher::Handler* InputDispatcher::findHandler(const TouchHandler* handler) {
@@ -114,6 +129,42 @@ void InputDispatcher::compactHandlers() {
     handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
                                    [](const Handler& h) { return h.removed; }),
                     handlers_.end());
+}
+
+void InputDispatcher::addModal(Node* node) {
+    if (!node) return;
+    if (std::find(modals_.begin(), modals_.end(), node) == modals_.end()) modals_.push_back(node);
+}
+
+void InputDispatcher::removeModal(Node* node) {
+    modals_.erase(std::remove(modals_.begin(), modals_.end(), node), modals_.end());
+}
+
+Node* InputDispatcher::shownModal(Scene* running) const {
+    if (modals_.empty() || !running) return nullptr;
+    auto shown = [running](const Node* m) {
+        return m->isRunning() && isInside(m, running) && shownWithAncestors(m);
+    };
+    if (modals_.size() == 1) return shown(modals_.front()) ? modals_.front() : nullptr;
+    Node* top = nullptr;
+    auto visit = [&](Node* node) {
+        if (std::find(modals_.begin(), modals_.end(), node) != modals_.end() && shown(node))
+            top = node;
+    };
+    forEachInDrawOrder(running, visit);
+    return top;
+}
+
+bool InputDispatcher::cancelIfShutOut(TouchState& state, Scene* running, uint64_t sceneEpoch) {
+    Node* modal = shownModal(running);
+    if (!modal || (state.scope && isInside(state.scope.get(), modal))) return false;
+    runHandlers(TouchPhase::Cancelled, state, running);
+    if (!state.swallowed && state.sceneEpoch == sceneEpoch) {
+        deliverToLayers(TouchPhase::Cancelled, TouchSet{state.touch.get()}, running,
+                        {state.scope.get()});
+    }
+    state.ignored = true;
+    return true;
 }
 
 void InputDispatcher::queueTouch(TouchPhase phase, int id, Vec2 location) {
@@ -186,8 +237,9 @@ bool InputDispatcher::runHandlers(TouchPhase phase, TouchState& state, Scene* ru
         int drawIndex;
     };
     std::vector<Candidate> candidates;
+    const Node* scope = state.scope.get();
     for (const auto& h : handlers_) {
-        if (!h.removed && h.owner->isRunning())
+        if (!h.removed && h.owner->isRunning() && (!scope || isInside(h.owner, scope)))
             candidates.push_back({h.handler, h.owner, h.priority, -1});
     }
     if (candidates.size() > 1 && running) {
@@ -223,24 +275,37 @@ bool InputDispatcher::runHandlers(TouchPhase phase, TouchState& state, Scene* ru
     return !state.swallowed;
 }
 
-void InputDispatcher::deliverToLayers(TouchPhase phase, const TouchSet& touches, Scene* running) {
+void InputDispatcher::deliverToLayers(TouchPhase phase, const TouchSet& touches, Scene* running,
+                                      const std::vector<Node*>& scopes) {
     if (touches.empty() || !running) return;
+    bool scoped = std::any_of(scopes.begin(), scopes.end(), [](Node* n) { return n != nullptr; });
     auto layers = layersTopFirst(running, [](const Layer& l) { return l.isTouchEnabled(); });
+    TouchSet inside;
     for (auto& layer : layers) {
         // Checked again right before the call: an earlier layer may have switched this one off.
         if (!layer->isTouchEnabled() || !layer->isRunning()) continue;
+        const TouchSet* set = &touches;
+        if (scoped) {
+            // Each touch goes only to the layers inside the modal node it began under.
+            inside.clear();
+            for (size_t i = 0; i < touches.size(); ++i) {
+                if (!scopes[i] || isInside(layer.get(), scopes[i])) inside.push_back(touches[i]);
+            }
+            if (inside.empty()) continue;
+            set = &inside;
+        }
         switch (phase) {
             case TouchPhase::Began:
-                layer->touchesBegan(touches);
+                layer->touchesBegan(*set);
                 break;
             case TouchPhase::Moved:
-                layer->touchesMoved(touches);
+                layer->touchesMoved(*set);
                 break;
             case TouchPhase::Ended:
-                layer->touchesEnded(touches);
+                layer->touchesEnded(*set);
                 break;
             case TouchPhase::Cancelled:
-                layer->touchesCancelled(touches);
+                layer->touchesCancelled(*set);
                 break;
         }
     }
@@ -251,6 +316,12 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
     // Holds the touches of the set alive while the layers look at them, also those that end.
     std::vector<Ref<Touch>> held;
     TouchSet forLayers;
+    // The modal node of each touch for the layers, held as long as the touches.
+    std::vector<Ref<Node>> scopes;
+    auto forwardToLayers = [&](const TouchState& state) {
+        forLayers.push_back(state.touch.get());
+        scopes.push_back(state.scope);
+    };
     for (const Event* e : events) {
         if (phase == TouchPhase::Began) {
             if (auto old = touches_.find(e->id); old != touches_.end()) {
@@ -262,8 +333,8 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
                 if (!state.ignored && !blocked) {
                     runHandlers(TouchPhase::Cancelled, state, running);
                     if (!state.swallowed && state.sceneEpoch == sceneEpoch) {
-                        deliverToLayers(TouchPhase::Cancelled, TouchSet{state.touch.get()},
-                                        running);
+                        deliverToLayers(TouchPhase::Cancelled, TouchSet{state.touch.get()}, running,
+                                        {state.scope.get()});
                     }
                 }
                 touches_.erase(e->id);
@@ -276,8 +347,8 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
             TouchState& now = it->second;
             if (now.ignored) continue;
             held.push_back(now.touch);
-            if (runHandlers(phase, now, running) && !now.ignored)
-                forLayers.push_back(now.touch.get());
+            now.scope = shownModal(running);
+            if (runHandlers(phase, now, running) && !now.ignored) forwardToLayers(now);
             continue;
         }
 
@@ -296,18 +367,22 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
             runHandlers(TouchPhase::Cancelled, state, running);
             state.ignored = true;
         }
-        if (!state.ignored) {
+        if (!state.ignored && !cancelIfShutOut(state, running, sceneEpoch)) {
             bool toLayers = runHandlers(phase, state, running);
             // The handlers may have ended the touch's life through cancelAllTouches; re-find.
             it = touches_.find(e->id);
             if (toLayers && it != touches_.end() && !it->second.ignored &&
                 it->second.sceneEpoch == sceneEpoch) {
-                forLayers.push_back(it->second.touch.get());
+                forwardToLayers(it->second);
             }
         }
         if (last && it != touches_.end()) touches_.erase(it);
     }
-    if (!blocked) deliverToLayers(phase, forLayers, running);
+    if (!blocked) {
+        std::vector<Node*> scopeOf;
+        for (const auto& scope : scopes) scopeOf.push_back(scope.get());
+        deliverToLayers(phase, forLayers, running, scopeOf);
+    }
 }
 
 void InputDispatcher::dispatchKey(Key key, Scene* running) {
@@ -326,23 +401,27 @@ void InputDispatcher::cancelAllTouches(Scene* running, uint64_t sceneEpoch) {
     Ref<Scene> keep(running);
     std::vector<Ref<Touch>> held;
     TouchSet forLayers;
+    std::vector<Node*> scopes;
     ++dispatching_;
     for (auto& [id, state] : touches_) {
         if (state.ignored) continue;
         state.ignored = true;
         held.push_back(state.touch);
         runHandlers(TouchPhase::Cancelled, state, running);
-        if (!state.swallowed && state.sceneEpoch == sceneEpoch)
+        if (!state.swallowed && state.sceneEpoch == sceneEpoch) {
             forLayers.push_back(state.touch.get());
+            scopes.push_back(state.scope.get());
+        }
     }
     if (running && !running->isTransition())
-        deliverToLayers(TouchPhase::Cancelled, forLayers, running);
+        deliverToLayers(TouchPhase::Cancelled, forLayers, running, scopes);
     --dispatching_;
     if (dispatching_ == 0) compactHandlers();
 }
 
 void InputDispatcher::reset() {
     queue_.clear();
+    modals_.clear();
     handlers_.clear();
     touches_.clear();
 }

@@ -18,7 +18,14 @@
 // - While a transition runs, and while the director is paused, no touch or key reaches any
 //   scene; a touch that began then stays ignored until it is lifted. Pausing cancels the
 //   touches in progress (handlers and layers get a cancel), as going to the background does.
-// - The back and menu keys go to every key-enabled layer of the running scene, top first.
+// - Modal nodes (ModalLayer) shut the rest of the scene off. While a registered modal node is
+//   running in the running scene with it and its ancestors visible, a touch that begins reaches
+//   only the handlers whose owner lies inside it (the node or its subtree) and the layers inside
+//   it: nothing outside sees it. With several such nodes the one drawn on top rules. A touch in
+//   progress outside the modal node when it becomes shown is cancelled (to its handlers and
+//   layers) at its next event and ignored from then on.
+// - The back and menu keys go to every key-enabled layer of the running scene, top first; modal
+//   nodes do not change that.
 //
 // Bad input (a move or end for a finger that is not down, a second down for the same finger)
 // is logged and repaired: a stray move or end is dropped, a repeated down first cancels the
@@ -31,6 +38,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/scene/Node.h"
 #include "engine/scene/Touch.h"
 
 namespace eng {
@@ -65,6 +73,11 @@ public:
     // touchCancelled and nothing more of it. A scroll view does this once a drag begins, so the
     // button under the finger does not fire. The layers' view of the touch does not change.
     void cancelOtherClaims(Touch* touch, TouchHandler* keeper);
+
+    // Registers `node` as modal (see above). Not retained: the node must remove itself before it
+    // goes (ModalLayer does so in onExit). Registering twice changes nothing.
+    void addModal(Node* node);
+    void removeModal(Node* node);
 
     // Queues one touch event; `location` in window points (y up).
     void queueTouch(TouchPhase phase, int id, Vec2 location);
@@ -106,6 +119,8 @@ private:
         // Swallowed by a handler: layers never see it.
         bool swallowed = false;
         std::vector<TouchHandler*> claimedBy;
+        // The modal node shown when the touch began: only what lies inside it sees the touch.
+        Ref<Node> scope;
     };
 
     void dispatchTouches(TouchPhase phase, const std::vector<const Event*>& events, Scene* running,
@@ -113,13 +128,20 @@ private:
     void dispatchKey(Key key, Scene* running);
     // Runs the targeted handlers for one touch; returns false when the layers must not see it.
     bool runHandlers(TouchPhase phase, TouchState& state, Scene* running);
-    void deliverToLayers(TouchPhase phase, const TouchSet& touches, Scene* running);
+    // `scopes` (empty, or one per touch) limits each touch to the layers inside its modal node.
+    void deliverToLayers(TouchPhase phase, const TouchSet& touches, Scene* running,
+                         const std::vector<Node*>& scopes = {});
+    // The modal node that rules the running scene now, or null.
+    Node* shownModal(Scene* running) const;
+    // Cancels a touch that began outside the modal node shown now; true when it did.
+    bool cancelIfShutOut(TouchState& state, Scene* running, uint64_t sceneEpoch);
     Handler* findHandler(const TouchHandler* handler);
     void compactHandlers();
 
     std::vector<Event> queue_;
     std::vector<Handler> handlers_;
     std::map<int, TouchState> touches_;
+    std::vector<Node*> modals_;
     int dispatching_ = 0;
 };
 

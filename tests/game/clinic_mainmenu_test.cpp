@@ -1,6 +1,7 @@
 // The title screen and its quit dialog: the layout and motions, what each button reports, calls
-// and plays and where it leads, the back key's single dialog and the re-enabling after "no",
-// "yes" ending the game after pausing the music, and the dialog's own geometry.
+// and plays and where it leads, the back key's single dialog, the dialog keeping every touch
+// from the buttons beneath and the re-enabling after "no", "yes" ending the game after pausing
+// the music, and the dialog's own geometry.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -194,6 +195,37 @@ TEST_F(Title, BackOpensOneDialogAndNoClosesItAndGivesTheButtonsBack) {
     EXPECT_FALSE(screen->getMenu()->isEnabled());
     // No sound on the way.
     EXPECT_TRUE(takeSounds().empty());
+}
+
+TEST_F(Title, WhileTheDialogIsUpItAloneTakesTouchesEvenWithTheButtonsEnabled) {
+    MainMenuScene* screen = start();
+    ASSERT_TRUE(screen && screen->getMenu());
+    key(eng::Key::Back);
+    // Straight away, while it is still growing from nothing, and once it has grown.
+    for (double wait : {0.0, 1.0}) {
+        SCOPED_TRACE(wait);
+        step(wait);
+        // The buttons enabled by hand: the dialog blocks them by itself.
+        screen->getMenu()->setEnabled(true);
+        forgetAll();
+        for (eng::ImageButton* b :
+             {screen->getPlayButton(), screen->getMoreGamesButton(), screen->getParentsButton()}) {
+            tap(gametest::centreOf(b));
+        }
+        frames(2);
+        EXPECT_TRUE(takeCalls().empty());
+        EXPECT_TRUE(takeSounds().empty());
+        EXPECT_EQ(runningName(), "MainMenuScene");
+        screen->getMenu()->setEnabled(false);
+    }
+    // No closes it: from then on the buttons work again.
+    tap(gametest::centreOf(screen->exitDialog->getNoButton()));
+    step(0.25);
+    forgetAll();
+    tap(gametest::centreOf(screen->getMoreGamesButton()));
+    EXPECT_EQ(takeCalls(),
+              (std::vector<std::string>{"AdsHandler.GASendEvent(Networking, Share, More)",
+                                        "ChartboostBridge.showMoreApps()"}));
 }
 
 TEST_F(Title, YesShrinksTheDialogThenPausesTheMusicAndEndsTheGame) {

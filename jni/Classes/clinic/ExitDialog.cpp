@@ -38,7 +38,7 @@ bool ExitDialog::init(Node* opener, const std::string& text, Callback callback) 
     opener_ = opener;
     callback_ = std::move(callback);
     text_ = text;
-    // Touches on, but no handling of its own: the layers below still get every touch.
+    // Touches on, with no handling of its own; being modal, it keeps them from the screen below.
     setTouchEnabled(true);
     return true;
 }
@@ -111,6 +111,7 @@ void ExitDialog::quitGame() {
 }
 
 void ExitDialog::removeExitDialog() {
+    setBlocking(false);
     if (opener_ && callback_) callback_();
 }
 

@@ -1,21 +1,25 @@
 // ExitDialog: the small panel that asks "Do you want to quit ?" with a yes and a no button. Yes
 // shrinks it away and ends the game (music paused first); no shrinks it away and runs the
-// opener's callback. The opener adds it to its tree, animates it in and disables its own
-// buttons meanwhile: the dialog takes no touches for itself and does not block the layers below.
+// opener's callback. The opener adds it to its tree and animates it in.
 //
-// Depends on: ColorLayer, Menu, ImageButton, Label, Director, SoundManager.
+// The dialog is a modal colour layer: from the moment it is added until it has closed (or while
+// the game ends) only its two buttons take touches, so nothing of the screen beneath can be
+// pressed meanwhile. It handles no touches itself. Closed, it stays in the tree at scale 0 and
+// blocks nothing; the opener removes it when it opens a new one.
+//
+// Depends on: ModalLayer, Menu, ImageButton, Label, Director, SoundManager.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "engine/scene/ColorLayer.h"
 #include "engine/ui/ImageButton.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ModalLayer.h"
 
 namespace dokkly {
 
-class ExitDialog : public eng::ColorLayer {
+class ExitDialog : public eng::ModalLayer {
 public:
     using Callback = std::function<void()>;
 
@@ -34,7 +38,9 @@ public:
     void destroySelf(eng::Node* sender);
     // Pauses the music and ends the director.
     void quitGame();
-    // Runs the opener's callback, when there is an opener and a callback.
+    // Takes the closed dialog out of play: it stops blocking the screen beneath, then the
+    // opener's callback runs (when there is an opener and a callback). The dialog node itself
+    // stays where it is, at scale 0.
     void removeExitDialog();
 
     const std::string& getText() const { return text_; }

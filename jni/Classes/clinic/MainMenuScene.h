@@ -25,9 +25,11 @@ public:
     void onMoreGamesClicked();
     void onParentsClicked();
 
-    // Opens the quit dialog, unless one is up already (activeMenu disabled).
+    // Opens the quit dialog, unless one is up already. activeMenu, disabled while the dialog is
+    // up, is that mark; the dialog itself (a modal layer) keeps every touch from the buttons.
     void keyBackClicked() override;
-    // The quit dialog closed without quitting: the buttons work again.
+    // The quit dialog's callback when it closed without quitting (the game goes on): enables
+    // activeMenu again, so the buttons are live and the back key may open a new dialog.
     void quitGame();
 
     // The quit dialog attached now (null before the first back key).
