@@ -261,16 +261,19 @@ def bp_body(name, w, h, m):
     kid = m[1]
     k = KIDS[kid]
     u = 130.0
-    cx, cy = 250.0, 230.0
+    # The picture is narrower than the background, so the dial and the pump near its right edge
+    # stay inside the part of the background that a 9:16 window shows (x 96..672).
+    cx, cy = 235.0, 230.0
     # sitting child: a chair behind
-    out = rect(90, 470, 320, 40, 16, WOOD, INK, 5) + rect(100, 300, 40, 520, 14, WOOD, INK, 5)
-    out += rect(110, 510, 24, 400, 8, "#b97a3e", INK, 4) + rect(370, 510, 24, 400, 8, "#b97a3e", INK, 4)
+    chair = cx - 160
+    out = rect(chair, 470, 320, 40, 16, WOOD, INK, 5) + rect(chair + 10, 300, 40, 520, 14, WOOD, INK, 5)
+    out += rect(chair + 20, 510, 24, 400, 8, "#b97a3e", INK, 4) + rect(chair + 280, 510, 24, 400, 8, "#b97a3e", INK, 4)
     body, geo = kid_figure(kid, cx, cy, u, torso=1.9, legs=2.6, arms=(6, 0), expr="smile")
     out += body
-    # the right arm held out on a cushion, with the cuff
+    # the right arm held out on a cushion, with the cuff; the hand rests just above the dial
     sx, sy = cx + 0.66 * u, geo["shoulders"] + 0.22 * u
-    ex, ey = 560.0, 470.0
-    out += rect(470, ey + 20, 160, 50, 24, PURPLE, INK, 5)
+    ex, ey = 0.85 * w - 90, 470.0
+    out += rect(ex - 80, ey + 20, 150, 50, 24, PURPLE, INK, 5)
     out += figures.limb(sx, sy, ex, ey, 0.34 * u, k["skin"], figures.sw_for(u))
     out += circle(ex + 20, ey, 0.22 * u, k["skin"], INK, figures.sw_for(u))
     cuff_x = sx + (ex - sx) * 0.45

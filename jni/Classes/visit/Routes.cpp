@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "checkup/BloodPressureScene.h"
 #include "checkup/tempratureScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
@@ -33,7 +34,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::Throat, "throatScene", nullptr},
 
     // The blood pressure.
-    {ScreenId::BloodPressure, "BloodPressureScene", nullptr},
+    {ScreenId::BloodPressure, "BloodPressureScene", &BloodPressureScene::scene},
 
     // The status board.
     {ScreenId::StatusBoard, "StatusScene", &StatusScene::scene},
