@@ -26,7 +26,6 @@ using gametest::GameFixture;
 constexpr char kSqueeze[] = "effect Sounds/blood_pressure.wav";
 constexpr char kLeak[] = "effect Sounds/air leak.wav";
 constexpr char kClick[] = "effect Sounds/btn_click.wav";
-constexpr char kNoBoard[] = "StatusScene is not available yet";
 
 class BloodPressure : public GameFixture {
 protected:
@@ -47,6 +46,12 @@ protected:
     void pressAndWait(BloodPressureScene* screen) {
         tap(centreOf(screen->pump));
         step(0.5);
+    }
+    // True when the status board is coming in through a 0.5 s cross-fade.
+    static bool boardCrossFadesIn() {
+        auto* fade =
+            dynamic_cast<eng::TransitionCrossFade*>(eng::Director::shared().getRunningScene());
+        return fade && fade->getDuration() == 0.5f && fade->name() == "StatusScene";
     }
     static long count(const std::vector<std::string>& lines, const std::string& what) {
         return std::count(lines.begin(), lines.end(), what);
@@ -204,9 +209,11 @@ TEST_F(BloodPressure, TenSqueezesPumpTheNeedleTo300AndTheEleventhLetsTheAirOut) 
     forgetAll();
     frames(87);
     EXPECT_TRUE(takeSounds().empty());
+    EXPECT_FALSE(inTransition());
     frames(1);
-    EXPECT_EQ(takeSounds(), std::vector<std::string>{kClick});
-    EXPECT_EQ(count(takeLog(), kNoBoard), 1);
+    EXPECT_EQ(count(takeSounds(), kClick), 1);
+    frames(1);
+    EXPECT_TRUE(boardCrossFadesIn());
 }
 
 // Quick taps: each squeeze turns the needle on from wherever the last turn has got to, never past
@@ -252,8 +259,8 @@ TEST_F(BloodPressure, QuickTapsTurnOnFromMidWayNeverPassTheEndAndLeakOnce) {
     step(2);
     EXPECT_FLOAT_EQ(screen->needle->getRotation(), 0);
     step(2);
-    EXPECT_EQ(count(takeLog(), kNoBoard), 1);
     EXPECT_EQ(count(takeSounds(), kClick), 1);
+    EXPECT_TRUE(boardCrossFadesIn());
 }
 
 TEST_F(BloodPressure, TheBackKeyLeadsToTheReception) {
