@@ -81,6 +81,7 @@ PlatformSide::PlatformSide(eng::java::LocalJvm& jvm, Settings settings)
     jvm_.registerStaticMethod(kAdsHandler, "saveScreenshotToGallery", kOneString, handler);
     jvm_.registerStaticMethod(kAdsHandler, "viralShare", kThreeStrings, handler);
     jvm_.registerStaticMethod(kGameActivity, "openURL", kOneString, handler);
+    jvm_.registerStaticMethod(kGameActivity, "finishGame", "()V", handler);
     for (const AdsSimulator::Method& m : AdsSimulator::adMethods()) {
         jvm_.registerStaticMethod(m.classPath, m.name, m.signature, handler);
     }
@@ -104,6 +105,8 @@ void PlatformSide::onCall(const eng::java::JavaCall& call) {
         }
     } else if (call.classPath == kGameActivity && call.method == "openURL") {
         if (settings_.openBrowser) openInBrowser(textArg(call, 0));
+    } else if (call.classPath == kGameActivity && call.method == "finishGame") {
+        finishRequested_ = true;
     } else {
         if (settings_.ads) settings_.ads->onPlatformCall(call);
     }

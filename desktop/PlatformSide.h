@@ -10,6 +10,8 @@
 //   viralShare(subject, message, tag)   the message on the clipboard (a window; headless: traced)
 //   openURL(url)   the browser, for http and https pages only (a window, unless random input
 //                  is playing; headless: traced)
+//   finishGame()   the game has ended: the program stops (or, with random input left, restarts
+//                  the game), as an activity would close
 //   ad methods     handed to the ads simulator, which answers through the native methods
 //
 // Depends on eng::java (LocalJvm), the backend (frame readback), the trace, the ads simulator
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/java/LocalJvm.h"
@@ -48,6 +51,8 @@ public:
     // Writes the pictures asked for, from the frame that was drawn last. Call after each frame
     // (and after redrawing it when the frame was not drawn).
     void writePendingPictures();
+    // Whether finishGame was called since the last ask; asking forgets it.
+    bool takeFinishRequest() { return std::exchange(finishRequested_, false); }
     // Pictures written so far (full paths).
     const std::vector<std::string>& savedPictures() const { return saved_; }
 
@@ -68,6 +73,7 @@ private:
     std::vector<std::string> pendingAlbums_;
     std::vector<std::string> saved_;
     int pictureCounter_ = 0;
+    bool finishRequested_ = false;
 };
 
 // The arguments of a call as a JSON array.

@@ -269,7 +269,8 @@ public:
     }
 
     // One frame: the events due before it, the window's input, nativeDrawFrame and what follows
-    // it. False when the run is over (a quit, the end of a headless script, the end of the game).
+    // it. False when the run is over (a quit, the end of a headless script, the game's
+    // finishGame).
     bool frame() {
         bool due = deliverDueEvents();
         if (sink_.quitRequested) return false;
@@ -283,7 +284,7 @@ public:
             dt = measureFrameTime();
         }
         drawFrame(dt, draw);
-        if (eng::Director::shared().hasEnded() && !restartAfterEnd()) return false;
+        if (platform_.takeFinishRequest() && !restartAfterEnd()) return false;
         if (!headless_) waitForFrameInterval();
         return true;
     }
@@ -365,8 +366,8 @@ private:
         ++frame_;
     }
 
-    // The game has ended. A monkey run with events left starts it again (true); otherwise the
-    // run is over (false).
+    // The game has ended and told the host so (finishGame). A monkey run with events left starts
+    // it again (true); otherwise the run is over (false).
     bool restartAfterEnd() {
         if (!monkey_ || (monkey_->remaining() == 0 && player_.empty())) return false;
         eng::log("dokkly: the game ended; starting it again");

@@ -7,6 +7,9 @@
 // Touches, keys, pause and resume that arrive on any other thread are copied and posted to the
 // engine-thread queue, which the next frame drains first.
 //
+// The frame that ends the director (the menu key, the quit dialog's yes) is followed by one call
+// of GameActivity.finishGame, and every native after it is ignored (GameEnd.h).
+//
 // Depends on the director, the backend (an offscreen one when the host has none), the texture
 // cache, the notification centre, the audio engine and the game's AppDelegate.
 #include <jni.h>
@@ -24,8 +27,9 @@
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NotificationCenter.h"
-#include "visit/AppDelegate.h"
+#include "jni/GameEnd.h"
 #include "jni/RendererHost.h"
+#include "visit/AppDelegate.h"
 
 namespace {
 
@@ -64,6 +68,7 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                   jint height) {
+    if (dokkly::host::ignoredAfterEnd("nativeInit")) return;
     becomeEngineThread();
     NativeState& s = state();
     eng::Director& director = eng::Director::shared();
@@ -97,6 +102,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclas
 }
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeDrawFrame(JNIEnv*, jclass) {
+    if (dokkly::host::ignoredAfterEnd("nativeDrawFrame")) return;
     becomeEngineThread();
     NativeState& s = state();
     if (!s.app) {
@@ -104,15 +110,18 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeDrawFrame(JNIEnv*, 
         return;
     }
     eng::Director::shared().drawFrame(s.frameDelta, s.draw);
+    dokkly::host::finishIfEnded();
 }
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativePause(JNIEnv*, jclass) {
+    if (dokkly::host::ignoredAfterEnd("nativePause")) return;
     onEngineThread([] {
         if (state().app) state().app->applicationDidEnterBackground();
     });
 }
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeResume(JNIEnv*, jclass) {
+    if (dokkly::host::ignoredAfterEnd("nativeResume")) return;
     onEngineThread([] {
         if (state().app) state().app->applicationWillEnterForeground();
     });
@@ -121,6 +130,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeResume(JNIEnv*, jcl
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeTouch(JNIEnv*, jclass, jint action,
                                                                    jint pointerId, jfloat x,
                                                                    jfloat y) {
+    if (dokkly::host::ignoredAfterEnd("nativeTouch")) return;
     static constexpr eng::TouchPhase kPhases[] = {eng::TouchPhase::Began, eng::TouchPhase::Moved,
                                                   eng::TouchPhase::Ended,
                                                   eng::TouchPhase::Cancelled};
@@ -142,6 +152,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeTouch(JNIEnv*, jcla
 }
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeKey(JNIEnv*, jclass, jint keyCode) {
+    if (dokkly::host::ignoredAfterEnd("nativeKey")) return;
     // Android's key codes.
     constexpr jint kBack = 4, kMenu = 82;
     if (keyCode != kBack && keyCode != kMenu) {
@@ -177,6 +188,7 @@ bool restartGame() {
     NativeState& s = state();
     if (!s.app) return false;
     eng::Director::shared().reset();
+    dokkly::host::forgetEnd();
     s.app->applicationDidFinishLaunching();
     return true;
 }
@@ -189,6 +201,7 @@ void shutdown() {
     NativeState& s = state();
     eng::Director& director = eng::Director::shared();
     director.reset();
+    dokkly::host::forgetEnd();
     s.app.reset();
     eng::EngineThreadQueue::shared().clear();
     if (s.offscreen) {

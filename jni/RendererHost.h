@@ -19,7 +19,8 @@ void setDrawEnabled(bool draw);
 // frames that were not drawn. Does nothing before the first nativeInit.
 void redrawFrame();
 // Drops every scene and scheduled callback and runs the application's launch again (the game
-// ended, and a random-input run goes on). False when there is no application yet.
+// ended, and a random-input run goes on): the natives take calls again, and the next end is
+// told to the host again. False when there is no application yet.
 bool restartGame();
 // Whether the first nativeInit has created the application.
 bool hasApplication();

@@ -259,6 +259,35 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
     EXPECT_LE(lastT, 2.25 + 1e-6);
 }
 
+// A platform call of the trace, "Class.method" with the class path's last part.
+std::string callName(const e2e::JsonObject& o) {
+    const std::string& cls = o.at("class").string();
+    return cls.substr(cls.rfind('/') + 1) + "." + o.at("method").string();
+}
+
+// The menu key ends the game: the program hears it from the game's one finishGame call, in the
+// frame after the key, and closes there, before the rest of its script.
+TEST(DokklyProgram, TheEndOfTheGameClosesTheProgramAtItsFinishGameCall) {
+    fs::path dir = workDir();
+    writeFile(dir / "s.dks", "wait 1\nkey menu\nwait 5\ntap 40% 40%\n");
+    RunResult run = runDokkly({"--headless", "--mute", "--script", (dir / "s.dks").string(),
+                               "--trace", (dir / "t.jsonl").string()},
+                              dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<e2e::JsonObject> lines = readTrace(dir / "t.jsonl");
+    ASSERT_FALSE(lines.empty());
+    int finished = 0;
+    for (const e2e::JsonObject& o : lines) {
+        if (o.at("kind").string() != "call" || callName(o) != "GameActivity.finishGame") continue;
+        ++finished;
+        EXPECT_EQ(o.at("sig").string(), "()V");
+        EXPECT_TRUE(o.at("args").array().empty());
+        EXPECT_NEAR(o.at("t").number(), 61.0 / 60, 1e-3);
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_NEAR(lines.back().at("t").number(), 61.0 / 60, 1e-3);
+}
+
 TEST(DokklyProgram, TheAdsOptionChoosesHowTheNetworksAnswerOneSecondLater) {
     fs::path dir = workDir();
     writeFile(dir / "s.dks", "wait 1.5\n");
@@ -334,7 +363,20 @@ TEST_P(DokklyMonkey, RandomInputRunsToItsEndWithoutAFault) {
                    (dir / "gallery").string(), "--trace", (dir / "t.jsonl").string()},
                   dir);
     EXPECT_EQ(run.status, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
-    EXPECT_FALSE(readTrace(dir / "t.jsonl").empty());
+    std::vector<e2e::JsonObject> lines = readTrace(dir / "t.jsonl");
+    EXPECT_FALSE(lines.empty());
+    // Every end of the game told the host once, and each but perhaps the last was followed by a
+    // restart.
+    int finished = 0, restarted = 0;
+    for (const e2e::JsonObject& o : lines) {
+        const std::string& kind = o.at("kind").string();
+        finished += kind == "call" && callName(o) == "GameActivity.finishGame";
+        restarted +=
+            kind == "log" && o.at("text").string() == "dokkly: the game ended; starting it again";
+    }
+    EXPECT_TRUE(finished == restarted || finished == restarted + 1) << finished << " " << restarted;
+    // Seed 5 ends the game several times on every shape.
+    EXPECT_GT(finished, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, DokklyMonkey,

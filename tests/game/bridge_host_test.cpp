@@ -1,5 +1,5 @@
-// The host bridges (analytics, screenshot, share, web page) against the in-process Java
-// stand-in: exact class, method, signature and arguments, local references deleted class first
+// The host bridges (analytics, screenshot, share, web page, the game's end) against the in-process
+// Java stand-in: exact class, method, signature and arguments, local references deleted class first
 // and then the strings in argument order, and silence when the Java side lacks the method.
 #include <gtest/gtest.h>
 
@@ -71,6 +71,7 @@ const std::vector<BridgeCase>& bridgeCases() {
          "openURL",
          kOneString,
          {"https://example.com/privacy"}},
+        {"finishGame", [] { EngineActivityX::finishGame(); }, kActivity, "finishGame", "()V", {}},
     };
     return cases;
 }

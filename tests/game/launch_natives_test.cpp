@@ -1,27 +1,37 @@
 // Launch through the renderer natives, as the host starts the game: the order of the launch
 // sequence and the first screen measurement, the display set-up, a second renderer init after a
-// context loss, and the trips to the background and back.
+// context loss, the trips to the background and back, and the end of the game.
 #include <gtest/gtest.h>
 
 #include <jni.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "dokkly/Services.h"
 #include "engine/audio/Audio.h"
+#include "engine/java/EngineThreadQueue.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/NotificationCenter.h"
-#include "visit/AppDelegate.h"
+#include "jni/AdsHandlerNatives.h"
 #include "jni/RendererHost.h"
 #include "support/GameFixture.h"
+#include "visit/AppDelegate.h"
 
 extern "C" {
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclass, jint, jint);
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeDrawFrame(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativePause(JNIEnv*, jclass);
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeResume(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeTouch(JNIEnv*, jclass, jint, jint,
+                                                                   jfloat, jfloat);
+JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeKey(JNIEnv*, jclass, jint);
+JNIEXPORT jboolean JNICALL
+Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayMoreApps(JNIEnv*, jclass);
+JNIEXPORT void JNICALL Java_com_vuzorizud_AdNetworks_ChartboostBridge_didCloseMoreApps(JNIEnv*,
+                                                                                       jclass);
 }
 
 namespace {
@@ -38,6 +48,14 @@ protected:
         Java_dokkly_engine_GameRenderer_nativeInit(jvm.env(), nullptr, w, h);
     }
     void drawFrame() { Java_dokkly_engine_GameRenderer_nativeDrawFrame(jvm.env(), nullptr); }
+    void nativeKey(int code) {
+        Java_dokkly_engine_GameRenderer_nativeKey(jvm.env(), nullptr, code);
+    }
+    // A touch at a window point (the native takes pixels from the top-left).
+    void nativeTouch(int action, eng::Vec2 p) {
+        float top = eng::Director::shared().getFrameSize().height - p.y;
+        Java_dokkly_engine_GameRenderer_nativeTouch(jvm.env(), nullptr, action, 0, p.x, top);
+    }
 
     // The first call whose text contains `part` (calls.size() when there is none).
     static size_t firstWith(const std::vector<std::string>& calls, const std::string& part) {
@@ -143,6 +161,77 @@ TEST_F(Launch, BackgroundPausesTheMusicThenTheDirectorAndForegroundResumesInReve
     EXPECT_FALSE(eng::Director::shared().isPaused());
 
     EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume"}));
+}
+
+// The two ways a child ends the game: the menu key, and the quit dialog's yes (the back key on
+// the title screen opens it; yes sits at (0.75 w, 0.25 h) of the 0.7 W x 0.4 W panel centred in
+// the window). After the frame that ends it the host is told once, and from then on every native
+// is ignored, each with one log line however often it is called.
+TEST_F(Launch, EndingTheGameTellsTheHostOnceAndEveryLaterNativeIsIgnored) {
+    const eng::Vec2 yes{0.675f * 768, 512 - 0.1f * 768};
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+    } cases[] = {
+        {"menu key", [&] { nativeKey(82); }},
+        {"quit dialog's yes",
+         [&] {
+             nativeKey(4);
+             for (int i = 0; i < 60; ++i) drawFrame();
+             nativeTouch(0, yes);
+             drawFrame();
+             nativeTouch(2, yes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        nativeInit(768, 1024);
+        for (int i = 0; i < 30; ++i) drawFrame();
+        forgetAll();
+
+        c.end();
+        forgetAll();
+        int frames = 0;
+        while (!eng::Director::shared().hasEnded() && frames < 60) {
+            drawFrame();
+            ++frames;
+        }
+        ASSERT_TRUE(eng::Director::shared().hasEnded());
+        // Told in the frame that ended the director, after the music was paused.
+        EXPECT_EQ(takeCalls(), (std::vector<std::string>{"GameActivity.finishGame()"}));
+        EXPECT_EQ(takeSounds(), (std::vector<std::string>{"pause"}));
+        uint64_t endedAt = eng::Director::shared().getFrameCount();
+        forgetAll();
+
+        JNIEnv* env = jvm.env();
+        for (int round = 0; round < 2; ++round) {
+            drawFrame();
+            nativeTouch(0, yes);
+            nativeKey(4);
+            Java_dokkly_engine_GameRenderer_nativePause(env, nullptr);
+            Java_dokkly_engine_GameRenderer_nativeResume(env, nullptr);
+            nativeInit(768, 1024);
+            Java_com_vuzorizud_AdNetworks_AdsHandler_bannerLoaded(env, nullptr, 8);
+            Java_com_vuzorizud_AdNetworks_AdsHandler_rewardUser(env, nullptr);
+            EXPECT_EQ(
+                Java_com_vuzorizud_AdNetworks_ChartboostBridge_shouldDisplayMoreApps(env, nullptr),
+                JNI_FALSE);
+            Java_com_vuzorizud_AdNetworks_ChartboostBridge_didCloseMoreApps(env, nullptr);
+        }
+        EXPECT_EQ(eng::Director::shared().getFrameCount(), endedAt);
+        EXPECT_EQ(eng::EngineThreadQueue::shared().pending(), 0u);
+        EXPECT_TRUE(takeCalls().empty());
+        EXPECT_TRUE(takeSounds().empty());
+        std::vector<std::string> ignored;
+        for (const char* native :
+             {"nativeDrawFrame", "nativeTouch", "nativeKey", "nativePause", "nativeResume",
+              "nativeInit", "AdsHandler.bannerLoaded", "AdsHandler.rewardUser",
+              "ChartboostBridge.shouldDisplayMoreApps", "ChartboostBridge.didCloseMoreApps"}) {
+            ignored.push_back(std::string(native) + ": the game has ended; ignored");
+        }
+        EXPECT_EQ(takeLog(), ignored);
+        dokkly::host::shutdown();
+    }
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 //   java -Djava.library.path=DIR -cp dokkly.jar dokkly.platform.JvmHost
 //        [--size WxH] [--script FILE] [--seconds S]
 //
-// Defaults: 600x800; without a script, 5 seconds. The Chartboost signature is printed as
-// "<secret>". Exit status 2 for bad arguments or a script line that cannot be read.
+// Defaults: 600x800; without a script, 5 seconds. The run stops early when the game finishes
+// (GameActivity.finishGame: the menu key, the quit dialog's yes), as an activity would close. The
+// Chartboost signature is printed as "<secret>". Exit status 2 for bad arguments or a script
+// line that cannot be read.
 package dokkly.platform;
 
+import dokkly.engine.GameActivity;
 import dokkly.engine.GameRenderer;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -87,6 +90,11 @@ public final class JvmHost implements ScriptPlayer.Host {
             GameRenderer.nativeDrawFrame();
             ++framesDrawn;
             printCalls();
+            if (GameActivity.isFinishing()) {
+                System.out.printf("%.3f the game has finished%n",
+                    (double) framesDrawn / ScriptPlayer.FRAMES_PER_SECOND);
+                System.exit(0);
+            }
         }
     }
 

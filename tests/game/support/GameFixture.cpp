@@ -33,6 +33,7 @@ constexpr PlatformMethod kHostMethods[] = {
     {kAdsHandler, "saveScreenshotToGallery", "(Ljava/lang/String;)V"},
     {kAdsHandler, "viralShare", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
     {kActivity, "openURL", "(Ljava/lang/String;)V"},
+    {kActivity, "finishGame", "()V"},
 };
 
 }  // namespace

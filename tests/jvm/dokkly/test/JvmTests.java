@@ -12,6 +12,7 @@ package dokkly.test;
 import com.android.googleplayservices.GameCenter;
 import com.vuzorizud.AdNetworks.AdsHandler;
 import com.vuzorizud.AdNetworks.ChartboostBridge;
+import dokkly.engine.GameActivity;
 import dokkly.engine.GameRenderer;
 import dokkly.platform.PlatformCalls;
 import dokkly.platform.ScriptPlayer;
@@ -87,6 +88,9 @@ public final class JvmTests {
         CASES.put("back_key_asks_to_quit_and_leads_home",
             new Case(JvmTests::backKey, JvmTests::backKeyLog));
         CASES.put("pause_stops_input_until_resume", new Case(JvmTests::pauseResume, null));
+        CASES.put("quit_dialog_yes_finishes_the_game",
+            new Case(JvmTests::quitDialogYes, JvmTests::endedGameLog));
+        CASES.put("menu_key_finishes_the_game", new Case(JvmTests::menuKey, JvmTests::endedGameLog));
         CASES.put("interstitials_show_on_later_visits", new Case(JvmTests::interstitials, null));
         CASES.put("reports_from_eight_threads_keep_their_order",
             new Case(JvmTests::reportsFromThreads, JvmTests::reportsFromThreadsLog));
@@ -473,6 +477,82 @@ public final class JvmTests {
             "play after resume");
         Check.once(
             PlatformCalls.since(before), Check.event("Game_Play", "Button", "Play"), "play event");
+    }
+
+    // The quit dialog's yes button: (0.75 w, 0.25 h) of the panel, which is 0.7 W by 0.4 W and
+    // centred in the window. It shrinks away in 0.25 s, then the game ends.
+    static void quitDialogYes(Harness h) throws Exception {
+        h.launch();
+        h.frames(30);
+        int before = PlatformCalls.count();
+        h.key(GameRenderer.KEY_BACK);
+        h.seconds(1);
+        double panelW = 0.7 * WIDTH, panelH = 0.4 * WIDTH;
+        h.tap(WIDTH / 2.0 - panelW / 2 + 0.75 * panelW, HEIGHT / 2.0 - panelH / 2 + 0.25 * panelH);
+        gameFinishes(h, before, 30);
+    }
+
+    // The menu key ends the game in the frame that takes it.
+    static void menuKey(Harness h) throws Exception {
+        h.launch();
+        h.frames(30);
+        int before = PlatformCalls.count();
+        h.key(GameRenderer.KEY_MENU);
+        gameFinishes(h, before, 1);
+    }
+
+    static final String AFTER_THE_END = "@@after-the-end";
+    static final String[] IGNORED_AFTER_THE_END = {"nativeDrawFrame", "nativeTouch", "nativeKey",
+        "nativePause", "nativeResume", "nativeInit", "AdsHandler.interstitialReady",
+        "AdsHandler.bannerLoaded", "ChartboostBridge.shouldDisplayInterstitial",
+        "ChartboostBridge.didCacheInterstitial"};
+
+    // Within `maxFrames` frames the game calls GameActivity.finishGame, once and on the render
+    // thread, and nothing else since `before`. Then every native, twice over and from the
+    // threads a host uses, finds the game ended: no frame runs, nothing reaches the platform
+    // side, a question of the Chartboost kit is answered no (the log check sees one line each).
+    static void gameFinishes(Harness h, int before, int maxFrames) throws Exception {
+        Check.isTrue(h.framesUntil(before, Check.call("GameActivity", "finishGame"), maxFrames) >= 0,
+            "finishGame within " + maxFrames + " frames");
+        Check.isTrue(GameActivity.isFinishing(), "the activity is finishing");
+        int ended = PlatformCalls.count();
+        System.err.println(AFTER_THE_END);
+        for (int round = 0; round < 2; ++round) {
+            h.frames(30);
+            h.tapPlay();
+            h.key(GameRenderer.KEY_BACK);
+            h.key(GameRenderer.KEY_MENU);
+            h.pause();
+            h.resume();
+            GameRenderer.nativeInit(h.width, h.height);
+            runOnThreads(1, "platform-", i -> {
+                AdsHandler.interstitialReady(6, "game_start");
+                AdsHandler.bannerLoaded(8);
+                Check.isTrue(!ChartboostBridge.shouldDisplayInterstitial("cb_rev_loop"),
+                    "no interstitial for an ended game");
+                ChartboostBridge.didCacheInterstitial("cb_rev_loop");
+            });
+        }
+        h.frames(10);
+        List<PlatformCalls.Call> calls = PlatformCalls.since(before);
+        Check.sequence(calls, "calls from the end on", Check.call("GameActivity", "finishGame"));
+        Check.equal(ended, PlatformCalls.count(), "calls after finishGame");
+        Check.onRenderThread(calls);
+    }
+
+    // After the end, each native the case called logged that it was ignored, exactly once, and
+    // nothing of the game ran (no mediation line, no frame's work).
+    static void endedGameLog(List<String> log) {
+        int from = log.indexOf(AFTER_THE_END);
+        Check.isTrue(from >= 0, "marker " + AFTER_THE_END);
+        List<String> after = log.subList(from + 1, log.size());
+        for (String native_ : IGNORED_AFTER_THE_END) {
+            String line = native_ + ": the game has ended; ignored";
+            Check.equal(1, Collections.frequency(after, line), "log lines \"" + line + "\"");
+        }
+        for (String line : after) {
+            Check.isTrue(!line.startsWith("Kippo Ad Services"), "the mediation ran: " + line);
+        }
     }
 
     static void visitCharacterSelection(Harness h, int before) {
