@@ -117,6 +117,49 @@ TEST_F(Frame, TheColumnOpensInATenthAndClosesBackBehindTheMenuButtonSilently) {
     EXPECT_TRUE(takeSounds().empty());
 }
 
+// A press always acts, also while the buttons still move: reopening before the close is over
+// (whose hides would come 0.1 to 0.3 s after it) shows all three for good, and closing before
+// the opening is over hides them all.
+TEST_F(Frame, AQuickCloseAndReopenLeavesEveryButtonShownInItsPlace) {
+    // Frames between the close's press and the reopening press (a tap itself takes two).
+    for (int gap : {0, 4, 8, 12, 16}) {
+        SCOPED_TRACE("reopened " + std::to_string(gap + 2) + " frames after the close");
+        FramedScreen* screen = start();
+        ASSERT_TRUE(screen && screen->getMenuButton());
+        eng::ImageButton* buttons[] = {screen->getHomeButton(), screen->getSoundButton(),
+                                       screen->getRefreshButton()};
+        const Vec2 menu = gametest::centreOf(screen->getMenuButton());
+        tap(menu);
+        frames(20);
+        Vec2 open[3];
+        for (int i = 0; i < 3; ++i) open[i] = buttons[i]->getPosition();
+
+        tap(menu);
+        ASSERT_FALSE(screen->isMenuOpen());
+        frames(gap);
+        tap(menu);
+        ASSERT_TRUE(screen->isMenuOpen());
+        // Every frame until long after the last hide the close could have made.
+        for (int f = 0; f < 30; ++f) {
+            for (eng::ImageButton* b : buttons) ASSERT_TRUE(b->isVisible()) << "frame " << f;
+            frames(1);
+        }
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->getPosition(), open[i]);
+
+        // And the other way round: closed again before the next opening is over.
+        tap(menu);
+        tap(menu);
+        tap(menu);
+        ASSERT_FALSE(screen->isMenuOpen());
+        frames(30);
+        for (eng::ImageButton* b : buttons) {
+            EXPECT_FALSE(b->isVisible());
+            EXPECT_EQ(b->getPosition(), screen->getMenuButton()->getPosition());
+        }
+        eng::Director::shared().reset();
+    }
+}
+
 TEST_F(Frame, AfterAScreenChangeItTakesTwoPressesToSilenceTheMusicAgain) {
     GameManager* gm = GameManager::sharedGameManager();
     FramedScreen* screen = start();

@@ -132,7 +132,9 @@ void BaseScene::onMenuButtonClicked() {
     float hH = homeButton_->getContentSize().height;
     float sH = soundButton_->getContentSize().height;
     float rH = refreshButton_->getContentSize().height;
-    // Moves are not blocked or stopped: a quick second press runs its moves alongside the first.
+    // Presses are never blocked. Each button's earlier move stops first: a close's hide arriving
+    // after a quick reopen would otherwise leave the column open with its buttons gone.
+    for (ImageButton* b : {homeButton_, soundButton_, refreshButton_}) b->stopAllActions();
     if (!menuOpen_) {
         for (ImageButton* b : {homeButton_, soundButton_, refreshButton_}) b->setVisible(true);
         homeButton_->runAction(MoveTo::create(0.1f, {m.x, m.y - 1.15f * hH}));
