@@ -119,9 +119,10 @@ void AudioEngine::shutdown() {
     a.initialized = false;
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop, bool paused) {
     Impl& a = *impl_;
     a.record("music", file, loop);
+    if (paused) a.record("pause");
     Mix_Music* m = a.find(a.music, file, [](const char* path) { return Mix_LoadMUS(path); });
     if (a.silent) return;
     if (!m) {
@@ -129,7 +130,13 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         Mix_HaltMusic();
         return;
     }
+    // The mixer may fill a buffer between the start and the pause; at volume 0 it fills silence.
+    const int volume = paused ? Mix_VolumeMusic(0) : 0;
     if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) logMissing(file, Mix_GetError());
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_VolumeMusic(volume);
+    }
 }
 
 void AudioEngine::pauseBackgroundMusic() {

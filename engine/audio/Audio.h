@@ -29,7 +29,9 @@ public:
     void shutdown();
 
     // Plays `file` on the music channel, replacing whatever was playing; `loop` repeats forever.
-    void playBackgroundMusic(const std::string& file, bool loop);
+    // `paused` starts it paused (recorded as "music" then "pause"): not a sample is heard until
+    // resumeBackgroundMusic.
+    void playBackgroundMusic(const std::string& file, bool loop, bool paused = false);
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     // Halts the music without releasing it.

@@ -1,6 +1,7 @@
 // The audio engine on SDL_mixer's dummy driver (real mixing, no sound card) and muted: every
-// operation reaches the recorder, music and effects play, stop and pause as asked, a missing
-// file is logged once and is silent, and a sound decodes once.
+// operation reaches the recorder, music and effects play, stop and pause as asked (music also
+// starts paused), a missing file is logged once and is silent, and a sound decodes once.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -131,6 +132,24 @@ TEST_F(Audio, MusicPlaysPausesResumesStopsAndPlaysAgainOnTheDummyDriver) {
     audio().playBackgroundMusic(sound("tummy_bg.wav"), false);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     EXPECT_EQ(logs.count("tummy_bg.wav"), 0u);
+}
+
+TEST_F(Audio, APausedStartReplacesTheMusicAndIsHeardOnlyOnceResumedAtFullVolume) {
+    ASSERT_TRUE(audio().init(false));
+    audio().playBackgroundMusic(sound("bg.wav"), true);
+    audio().playBackgroundMusic(sound("tummy_bg.wav"), true, /*paused=*/true);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio().isBackgroundMusicPaused());
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].op, "music");
+    EXPECT_EQ(events[1].file, sound("tummy_bg.wav"));
+    EXPECT_EQ(events[2].op, "pause");
+    // It was started silent; the volume is back for the resume.
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    audio().resumeBackgroundMusic();
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio().isBackgroundMusicPaused());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
 }
 
 TEST_F(Audio, EffectsPlayLoopStopAllAndDecodeOnce) {

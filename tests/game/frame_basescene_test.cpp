@@ -1,9 +1,10 @@
 // BaseScene, the frame of every screen: the common button column (its place on the picture on
-// windows of every shape, its open and close motions and their timings), the sound toggle and
-// its two-presses quirk after a screen change, the home and replay targets, the menu key, and
-// the pointing arrow.
+// windows of every shape, its open and close motions and their timings, a quick close and
+// reopen), the music switch that holds through every screen change, the home and replay
+// targets, the menu key, and the pointing arrow.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "frame/GameManager.h"
 #include "support/FramedScreen.h"
 #include "support/GameFixture.h"
+#include "visit/AppDelegate.h"
 
 namespace {
 
@@ -160,39 +162,108 @@ TEST_F(Frame, AQuickCloseAndReopenLeavesEveryButtonShownInItsPlace) {
     }
 }
 
-TEST_F(Frame, AfterAScreenChangeItTakesTwoPressesToSilenceTheMusicAgain) {
+// The music switch holds across screens: a new screen's frame starts the music paused and shows
+// the sound-off picture, a trip to the background does not bring it back, and one press unmutes.
+// Played on the dummy audio device, so the mixer's own state is checked too.
+class MutedGame : public Frame {
+protected:
+    void SetUp() override {
+        Frame::SetUp();
+        eng::AudioEngine::shared().shutdown();
+        ASSERT_TRUE(eng::AudioEngine::shared().init(false));
+    }
+    void TearDown() override {
+        eng::AudioEngine::shared().shutdown();
+        Frame::TearDown();
+    }
+    // Opens the running screen's column and presses its sound button.
+    void pressSound() {
+        BaseScene* screen = runningScreen<BaseScene>();
+        ASSERT_TRUE(screen && screen->getMenuButton());
+        if (!screen->isMenuOpen()) {
+            tap(gametest::centreOf(screen->getMenuButton()));
+            frames(20);
+        }
+        tap(gametest::centreOf(screen->getSoundButton()));
+    }
+    // Opens the running screen's column and presses home or replay.
+    void pressColumn(bool home) {
+        BaseScene* screen = runningScreen<BaseScene>();
+        ASSERT_TRUE(screen && screen->getMenuButton());
+        tap(gametest::centreOf(screen->getMenuButton()));
+        frames(20);
+        tap(gametest::centreOf(home ? screen->getHomeButton() : screen->getRefreshButton()));
+    }
+};
+
+TEST_F(MutedGame, AMutedGameStaysSilentThroughEveryScreenChangeAndOnePressUnmutes) {
     GameManager* gm = GameManager::sharedGameManager();
-    FramedScreen* screen = start();
-    ASSERT_TRUE(screen && screen->getMenuButton());
-    tap(gametest::centreOf(screen->getMenuButton()));
-    frames(20);
+    const eng::AudioEngine& audio = eng::AudioEngine::shared();
+    runScene(dokkly::CharacterSelection::scene());
+    ASSERT_TRUE(audio.isBackgroundMusicPlaying() && !audio.isBackgroundMusicPaused());
+    pressSound();
+    ASSERT_TRUE(gm->musicMuted);
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
     forgetAll();
 
-    tap(gametest::centreOf(screen->getSoundButton()));
-    EXPECT_TRUE(gm->musicMuted);
-    EXPECT_EQ(screen->getSoundSprite()->getTexture(),
-              texture("Cross/BaseScene/button_sound_off.png"));
-    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"pause", "effect Sounds/btn_click.wav"}));
+    AppDelegate app;
+    struct Move {
+        const char* what;
+        std::function<void()> make;
+        const char* arrivesAt;
+    };
+    const Move moves[] = {
+        {"the next screen",
+         [&] { tapNode(runningScreen<dokkly::CharacterSelection>()->getFionaButton()); },
+         "DocTableScene"},
+        {"the back key", [&] { key(eng::Key::Back); }, "CharacterSelection"},
+        {"replay", [&] { pressColumn(false); }, "CharacterSelection"},
+        {"home", [&] { pressColumn(true); }, "MainMenuScene"},
+        {"play", [&] { tapNode(runningScreen<dokkly::MainMenuScene>()->getPlayButton()); },
+         "CharacterSelection"},
+        {"a trip to the background",
+         [&] {
+             app.applicationDidEnterBackground();
+             frames(10);
+             app.applicationWillEnterForeground();
+         },
+         "CharacterSelection"},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        ASSERT_FALSE(inTransition());
+        move.make();
+        step(4);
+        ASSERT_EQ(runningName(), move.arrivesAt);
+        EXPECT_TRUE(gm->musicMuted);
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        EXPECT_TRUE(audio.isBackgroundMusicPaused());
+        // Every start of the music was a paused one; nothing resumed it.
+        std::vector<std::string> played = takeSounds();
+        for (size_t i = 0; i < played.size(); ++i) {
+            EXPECT_NE(played[i], "resume");
+            if (played[i].rfind("music ", 0) == 0) {
+                ASSERT_LT(i + 1, played.size());
+                EXPECT_EQ(played[i + 1], "pause");
+            }
+        }
+        if (auto* screen = runningScreen<BaseScene>(); screen && screen->getSoundSprite()) {
+            EXPECT_EQ(screen->getSoundSprite()->getTexture(),
+                      texture("Cross/BaseScene/button_sound_off.png"));
+        }
+    }
 
-    // A new screen restarts the music and shows sound-on, while the switch still says muted.
-    eng::Director::shared().replaceScene(FramedScreen::scene().get());
-    frames(1);
-    screen = runningScreen<FramedScreen>();
-    ASSERT_TRUE(screen && screen->getMenuButton());
-    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"music Sounds/bg.wav loop"}));
-    EXPECT_TRUE(gm->musicMuted);
-    EXPECT_EQ(screen->getSoundSprite()->getTexture(), texture("Cross/BaseScene/button_sound.png"));
-    tap(gametest::centreOf(screen->getMenuButton()));
-    frames(20);
-
-    // First press: "unmutes" the music that is already playing.
-    tap(gametest::centreOf(screen->getSoundButton()));
+    // One press brings the music back, and the next silences it again.
+    pressSound();
     EXPECT_FALSE(gm->musicMuted);
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"resume", "effect Sounds/btn_click.wav"}));
-    // Second press: silence at last. Effects are never touched.
-    tap(gametest::centreOf(screen->getSoundButton()));
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying() && !audio.isBackgroundMusicPaused());
+    BaseScene* screen = runningScreen<BaseScene>();
+    EXPECT_EQ(screen->getSoundSprite()->getTexture(), texture("Cross/BaseScene/button_sound.png"));
+    pressSound();
     EXPECT_TRUE(gm->musicMuted);
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"pause", "effect Sounds/btn_click.wav"}));
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
 }
 
 TEST_F(Frame, HomeAndReplayLeaveThroughAHalfSecondWhiteFade) {

@@ -1,10 +1,12 @@
-// The sound catalogue's files and the idle motions of ActionsManager, under stepped time.
+// The sound catalogue's files and its music switch, and the idle motions of ActionsManager,
+// under stepped time.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "engine/audio/Audio.h"
 #include "engine/action/ActionManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/Node.h"
 #include "frame/ActionsManager.h"
 #include "frame/GameManager.h"
@@ -45,9 +47,12 @@ TEST(SoundManager, PlaysTheFilesOfItsTableIncludingTheOddOnes) {
         const char* file;
         bool loop;
     } expected[] = {
-        {"effect", "Sounds/laugh5.wav", false},     {"effect", "Sounds/laugh7.wav", false},
-        {"effect", "Sounds/air leak.wav", false},   {"effect", "Sounds/heartbeat.wav", true},
-        {"effect", "Sounds/ecg.wav", true},         {"effect", "Sounds/btn_click.wav", false},
+        {"effect", "Sounds/laugh5.wav", false},
+        {"effect", "Sounds/laugh7.wav", false},
+        {"effect", "Sounds/air leak.wav", false},
+        {"effect", "Sounds/heartbeat.wav", true},
+        {"effect", "Sounds/ecg.wav", true},
+        {"effect", "Sounds/btn_click.wav", false},
         {"stop-effects", "", false},
     };
     ASSERT_EQ(rec.events.size(), std::size(expected));
@@ -70,6 +75,30 @@ TEST(SoundManager, TheTummyMusicAndTheBackgroundMusicShareOneLoopingChannel) {
     EXPECT_EQ(rec.events[1].op, "music");
     EXPECT_EQ(rec.events[1].file, "Sounds/bg.wav");
     EXPECT_TRUE(rec.events[1].loop);
+}
+
+TEST(SoundManager, WhileTheMusicIsMutedBothMusicsStartPausedAndNothingResumesThem) {
+    GameManager* gm = GameManager::sharedGameManager();
+    auto* sounds = SoundManager::sharedSoundManager();
+    for (bool muted : {true, false}) {
+        SCOPED_TRACE(muted ? "muted" : "not muted");
+        gm->musicMuted = muted;
+        Recorded rec;
+        sounds->playTummyBG();
+        sounds->playBackgroundMusic();
+        sounds->resumeBackgroundMusic();
+        sounds->playButtonClick();
+        std::vector<std::string> ops;
+        for (const auto& e : rec.events) ops.push_back(e.op + " " + e.file);
+        const std::vector<std::string> expected =
+            muted ? std::vector<std::string>{"music Sounds/tummy_bg.wav", "pause ",
+                                             "music Sounds/bg.wav", "pause ",
+                                             "effect Sounds/btn_click.wav"}
+                  : std::vector<std::string>{"music Sounds/tummy_bg.wav", "music Sounds/bg.wav",
+                                             "resume ", "effect Sounds/btn_click.wav"};
+        EXPECT_EQ(ops, expected);
+    }
+    gm->musicMuted = false;
 }
 
 TEST(ActionsManager, ToAndFroEndsAfterTenTripsAtTheFirstX) {

@@ -36,6 +36,7 @@ constexpr float kStretchSeconds = 0.5f;
 
 bool BaseScene::init() {
     if (!Layer::init()) return false;
+    // Paused from the start while the child has muted the music.
     SoundManager::sharedSoundManager()->playBackgroundMusic();
     windowSize = Director::shared().getWinSize();
     setKeypadEnabled(true);
@@ -54,8 +55,9 @@ void BaseScene::addBaseButtons() {
         log("addBaseButtons: the screen has no background yet; no column");
         return;
     }
-    // The sound button always starts with the sound-on picture, whatever musicMuted says.
-    Ref<Sprite> soundSprite = Sprite::create(kSoundOnImage);
+    // The sound button shows the music switch as it stands.
+    Ref<Sprite> soundSprite = Sprite::create(
+        GameManager::sharedGameManager()->musicMuted ? kSoundOffImage : kSoundOnImage);
     soundSprite_ = soundSprite.get();
 
     Ref<ImageButton> menu = ImageButton::create(kMenuImage, kMenuImage,

@@ -29,15 +29,16 @@ namespace dokkly {
 
 class BaseScene : public eng::Layer {
 public:
-    // Initialises the layer, restarts "Sounds/bg.wav", reads the window size and enables the
-    // back and menu keys. False only when the layer cannot be initialised.
+    // Initialises the layer, restarts "Sounds/bg.wav" (paused while the music is muted), reads
+    // the window size and enables the back and menu keys. False only when the layer cannot be
+    // initialised.
     bool init();
 
     // Makes the sprite of `file` the screen's background: centred in the window, depth 0. A
     // missing file gives an empty background (logged by the texture cache).
     void setBackground(const std::string& file);
-    // Adds the common button column (closed) near the top-left corner of the background. Call
-    // after setBackground.
+    // Adds the common button column (closed) near the top-left corner of the background; its
+    // sound button shows whether the music is muted. Call after setBackground.
     void addBaseButtons();
     // Adds a bouncing arrow at `point` (background space, depth 1) and keeps it as
     // pointingArrow; an earlier arrow stays where it is.

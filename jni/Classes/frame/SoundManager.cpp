@@ -1,12 +1,21 @@
 #include "frame/SoundManager.h"
 
 #include "engine/audio/Audio.h"
+#include "frame/GameManager.h"
 
 namespace dokkly {
 namespace {
 
 void effect(const char* file, bool loop = false) {
     eng::AudioEngine::shared().playEffect(file, loop);
+}
+
+bool musicMuted() {
+    return GameManager::sharedGameManager()->musicMuted;
+}
+
+void music(const char* file) {
+    eng::AudioEngine::shared().playBackgroundMusic(file, true, musicMuted());
 }
 
 }  // namespace
@@ -18,19 +27,19 @@ SoundManager* SoundManager::sharedSoundManager() {
 }
 
 void SoundManager::playBackgroundMusic() {
-    eng::AudioEngine::shared().playBackgroundMusic("Sounds/bg.wav", true);
+    music("Sounds/bg.wav");
 }
 void SoundManager::pauseBackgroundMusic() {
     eng::AudioEngine::shared().pauseBackgroundMusic();
 }
 void SoundManager::resumeBackgroundMusic() {
-    eng::AudioEngine::shared().resumeBackgroundMusic();
+    if (!musicMuted()) eng::AudioEngine::shared().resumeBackgroundMusic();
 }
 void SoundManager::stopBackgroundMusic() {
     eng::AudioEngine::shared().stopBackgroundMusic();
 }
 void SoundManager::playTummyBG() {
-    eng::AudioEngine::shared().playBackgroundMusic("Sounds/tummy_bg.wav", true);
+    music("Sounds/tummy_bg.wav");
 }
 void SoundManager::stopAlleffects() {
     eng::AudioEngine::shared().stopAllEffects();

@@ -1,6 +1,9 @@
 // SoundManager: every sound of the game by name, so a screen says playHeartbeat() rather than a
-// file. Each operation goes straight to the engine's audio: no volume, no mute check, no
-// bookkeeping of effects. One process-wide instance, created on first use.
+// file. Each operation goes straight to the engine's audio: no volume, no bookkeeping of effects.
+// The one check is the child's music switch (GameManager::musicMuted): while it is on, music
+// starts paused and is not resumed, so it stays silent through every screen change and trip to
+// the background, and still the two musics replace each other. Effects never check it. One
+// process-wide instance, created on first use. Engine thread only (the switch is read there).
 #pragma once
 
 #include "engine/base/Object.h"
@@ -12,9 +15,11 @@ public:
     static SoundManager* sharedSoundManager();
     bool init() { return true; }
 
-    // Music: one channel; playBackgroundMusic and playTummyBG replace each other.
+    // Music: one channel; playBackgroundMusic and playTummyBG replace each other, each starting
+    // paused while the music is muted.
     void playBackgroundMusic();  // "Sounds/bg.wav", looping
     void pauseBackgroundMusic();
+    // Does nothing while the music is muted.
     void resumeBackgroundMusic();
     void stopBackgroundMusic();  // stops without releasing
     void playTummyBG();          // "Sounds/tummy_bg.wav", looping
