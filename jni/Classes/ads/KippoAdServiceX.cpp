@@ -34,9 +34,129 @@ void sendInterstitialEvent(const char* action, int networkId, const std::string&
     GoogleAnalyticsX::GA_sendEvent(interstitialCategory(placement), action, label);
 }
 
-void logBanner(const char* method, int networkId) {
-    eng::log("Kippo Ad Services | Ad Type: Banner | Method: %s | Network: %s", method,
-             KippoAdServiceX::getNetworkName(networkId));
+void logInterstitial(const char* method, const char* network, const char* placement) {
+    eng::log(
+        "Kippo Ad Services | Ad Type: Interstistial | Method: %s | Network: %s | Placement: %s",
+        method, network, placement);
+}
+
+using InterstitialCall = void (*)(KippoAdServiceX& ads, const std::string& placement);
+using BannerCall = void (*)(KippoAdServiceX& ads);
+
+// A network the mediation knows: its name, and what it does for each kind of ad. A null call:
+// the network has no such ad, and nothing is logged or called for it.
+struct Network {
+    int id = 0;
+    // For logs and analytics.
+    const char* name = nullptr;
+    // Interstitials: the request and the show; the request's log line names the network as
+    // `requestLogName`.
+    const char* requestLogName = nullptr;
+    InterstitialCall requestInterstitial = nullptr;
+    InterstitialCall showInterstitial = nullptr;
+    // The banner: each step is logged, then called.
+    BannerCall initBanner = nullptr;
+    BannerCall showBanner = nullptr;
+    BannerCall hideBanner = nullptr;
+};
+
+// A banner step that is only logged.
+void logOnly(KippoAdServiceX&) {}
+
+using K = KippoAdServiceX;
+
+// Every network the mediation knows, with what it does for each kind of ad.
+constexpr Network kNetworks[] = {
+    {.id = K::kHouseAds, .name = "House Ads"},
+    {.id = K::kIAds,
+     .name = "iAds",
+     .initBanner = [](K& ads) { ads.NAS_iAd_Init(); },
+     .showBanner = logOnly,
+     .hideBanner = logOnly},
+    {.id = K::kLeadbolt,
+     .name = "Leadbolt",
+     .initBanner = [](K& ads) { ads.NAS_LB_InitBanner(); },
+     .showBanner = [](K& ads) { ads.NAS_LB_InitBanner(); },
+     .hideBanner = [](K& ads) { ads.NAS_LB_HideBanner(); }},
+    {.id = K::kInMobi,
+     .name = "InMobi",
+     .initBanner = [](K& ads) { ads.NAS_IM_InitBanner(); },
+     .showBanner = logOnly,
+     .hideBanner = logOnly},
+    {.id = K::kHeyzap,
+     .name = "Heyzap",
+     .requestLogName = "Heyzap",
+     .requestInterstitial =
+         [](K& ads, const std::string& placement) {
+             if (placement == kGameIncentive) {
+                 ads.NAS_HZ_InitIncentiveAd();
+             } else {
+                 ads.NAS_HZ_InitInterstitial();
+             }
+         },
+     .showInterstitial =
+         [](K& ads, const std::string& placement) {
+             if (placement == kGameIncentive) {
+                 ads.NAS_HZ_ShowIncentiveAd();
+             } else {
+                 ads.NAS_HZ_ShowInterstitial();
+             }
+         }},
+    {.id = K::kChartboost,
+     .name = "Chartboost",
+     .requestLogName = "Chartboost",
+     .requestInterstitial =
+         [](K& ads, const std::string& placement) {
+             ads.NAS_CB_Init();
+             ads.NAS_CB_InitInterstitial(placement);
+         },
+     .showInterstitial =
+         [](K& ads, const std::string& placement) { ads.NAS_CB_ShowInterstitial(placement); }},
+    {.id = 7, .name = "AdColony"},
+    {.id = K::kAdMob,
+     .name = "AdMob",
+     .requestLogName = "AdMob",
+     .requestInterstitial = [](K& ads, const std::string&) { ads.NAS_AM_InitInterstitial(); },
+     .showInterstitial = [](K& ads, const std::string&) { ads.NAS_AM_ShowInterstitial(); },
+     .initBanner = [](K& ads) { ads.NAS_AM_InitBanner(); },
+     .showBanner = [](K& ads) { ads.NAS_AM_InitBanner(); },
+     .hideBanner = [](K& ads) { ads.NAS_AM_HideBanner(); }},
+    {.id = 9, .name = "Vungle"},
+    // Its banner is never hidden (not even logged).
+    {.id = K::kMobiGirl,
+     .name = "MobiGirl",
+     .initBanner = [](K& ads) { ads.NAS_MG_StartBannerAds(); },
+     .showBanner = logOnly},
+    {.id = 11, .name = "Airpush"},
+    {.id = 12, .name = "AppLovin"},
+    {.id = 14, .name = "StartApp"},
+    {.id = 15, .name = "AppNext"},
+    {.id = 16, .name = "MobileCore"},
+    // Its request line has always called it "DigitalDriver".
+    {.id = K::kDriverDigital,
+     .name = "DriverDigital",
+     .requestLogName = "DigitalDriver",
+     .requestInterstitial = [](K& ads,
+                               const std::string&) { ads.NAS_DD_InitDigitalDriverInterstitial(); },
+     .showInterstitial = [](K& ads,
+                            const std::string&) { ads.NAS_DD_ShowDigitalDriverInterstitial(); }},
+};
+
+// The network of an id, or null.
+const Network* findNetwork(int networkId) {
+    for (const Network& n : kNetworks) {
+        if (n.id == networkId) return &n;
+    }
+    return nullptr;
+}
+
+// Logs and runs one banner step of the network, when it has that step.
+void bannerStep(KippoAdServiceX& ads, const char* method, int networkId,
+                BannerCall Network::*step) {
+    const Network* n = findNetwork(networkId);
+    if (!n || !(n->*step)) return;
+    eng::log("Kippo Ad Services | Ad Type: Banner | Method: %s | Network: %s", method, n->name);
+    (n->*step)(ads);
 }
 
 }  // namespace
@@ -73,63 +193,24 @@ void KippoAdServiceX::NAS_InitAllInterstitial(const std::string& placement) {
     if (found == placementPriorities_.end()) return;
     // A copy: a request may come back into the mediation (a platform side that reports at once).
     const NetworkList networks = found->second;
-    const char* p = placement.c_str();
     for (int id : networks) {
         sendInterstitialEvent("Ad Requested", id, placement);
-        switch (id) {
-            case kHeyzap:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Init | Network: "
-                    "Heyzap | Placement: %s",
-                    p);
-                if (placement == kGameIncentive) {
-                    NAS_HZ_InitIncentiveAd();
-                } else {
-                    NAS_HZ_InitInterstitial();
-                }
-                break;
-            case kChartboost:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Init | Network: "
-                    "Chartboost | Placement: %s",
-                    p);
-                NAS_CB_Init();
-                NAS_CB_InitInterstitial(placement);
-                break;
-            case kAdMob:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Init | Network: "
-                    "AdMob | Placement: %s",
-                    p);
-                NAS_AM_InitInterstitial();
-                break;
-            case kDriverDigital:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Init | Network: "
-                    "DigitalDriver | Placement: %s",
-                    p);
-                NAS_DD_InitDigitalDriverInterstitial();
-                break;
-            default:
-                break;
-        }
+        const Network* n = findNetwork(id);
+        if (!n || !n->requestInterstitial) continue;
+        logInterstitial("Init", n->requestLogName, placement.c_str());
+        n->requestInterstitial(*this, placement);
     }
 }
 
 void KippoAdServiceX::NAS_InterstitialReady(int networkId, const std::string& placement) {
     if (!showAds_) return;
-    eng::log(
-        "Kippo Ad Services | Ad Type: Interstistial | Method: Ready | Network: %s | Placement: %s",
-        getNetworkName(networkId), placement.c_str());
+    logInterstitial("Ready", getNetworkName(networkId), placement.c_str());
     readyNetworks_[placement].push_back(networkId);
 }
 
 void KippoAdServiceX::NAS_InterstitialFailedToLoad(int networkId, const std::string& placement) {
     if (!showAds_) return;
-    eng::log(
-        "Kippo Ad Services | Ad Type: Interstistial | Method: Failed to Load | Network: %s | "
-        "Placement: %s",
-        getNetworkName(networkId), placement.c_str());
+    logInterstitial("Failed to Load", getNetworkName(networkId), placement.c_str());
 }
 
 void KippoAdServiceX::NAS_ShowInterstitial(const std::string& placement) {
@@ -152,48 +233,13 @@ void KippoAdServiceX::NAS_ShowReadyInterstitial(const std::string& placement) {
         NetworkList& ready = readyNetworks_[placement];
         auto position = std::find(ready.begin(), ready.end(), id);
         if (position == ready.end()) continue;
-        switch (id) {
-            case kHeyzap:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Show | Network: "
-                    "Heyzap | Placement: %s",
-                    p);
-                // The report is used up before the platform side is called, so a report it
-                // makes during the show is a new one.
-                ready.erase(position);
-                if (placement == kGameIncentive) {
-                    NAS_HZ_ShowIncentiveAd();
-                } else {
-                    NAS_HZ_ShowInterstitial();
-                }
-                break;
-            case kChartboost:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Show | Network: "
-                    "Chartboost | Placement: %s",
-                    p);
-                ready.erase(position);
-                NAS_CB_ShowInterstitial(placement);
-                break;
-            case kAdMob:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Show | Network: "
-                    "AdMob | Placement: %s",
-                    p);
-                ready.erase(position);
-                NAS_AM_ShowInterstitial();
-                break;
-            case kDriverDigital:
-                eng::log(
-                    "Kippo Ad Services | Ad Type: Interstistial | Method: Show | Network: "
-                    "DriverDigital | Placement: %s",
-                    p);
-                ready.erase(position);
-                NAS_DD_ShowDigitalDriverInterstitial();
-                break;
-            default:
-                // A network without interstitial handling shows nothing and keeps its report.
-                break;
+        // A network without interstitials shows nothing and keeps its report.
+        if (const Network* n = findNetwork(id); n && n->showInterstitial) {
+            logInterstitial("Show", n->name, p);
+            // The report is used up before the platform side is called, so a report it makes
+            // during the show is a new one.
+            ready.erase(position);
+            n->showInterstitial(*this, placement);
         }
         sendInterstitialEvent("Ad Show Call", id, placement);
         return;
@@ -214,73 +260,19 @@ void KippoAdServiceX::NAS_InitBanner() {
     char label[128];
     std::snprintf(label, sizeof label, "Banner_Requested_%s", getNetworkName(id));
     GoogleAnalyticsX::GA_sendEvent("Monetization", "Ad Requested", label);
-    switch (id) {
-        case kIAds:
-            logBanner("Init", id);
-            NAS_iAd_Init();
-            break;
-        case kLeadbolt:
-            logBanner("Init", id);
-            NAS_LB_InitBanner();
-            break;
-        case kInMobi:
-            logBanner("Init", id);
-            NAS_IM_InitBanner();
-            break;
-        case kAdMob:
-            logBanner("Init", id);
-            NAS_AM_InitBanner();
-            break;
-        case kMobiGirl:
-            logBanner("Init", id);
-            NAS_MG_StartBannerAds();
-            break;
-        default:
-            break;
-    }
+    bannerStep(*this, "Init", id, &Network::initBanner);
 }
 
 void KippoAdServiceX::NAS_ShowBanner() {
     int id = 0;
     if (!showAds_ || !currentBannerNetwork(id)) return;
-    switch (id) {
-        case kIAds:
-        case kInMobi:
-        case kMobiGirl:
-            logBanner("Show", id);
-            break;
-        case kLeadbolt:
-            logBanner("Show", id);
-            NAS_LB_InitBanner();
-            break;
-        case kAdMob:
-            logBanner("Show", id);
-            NAS_AM_InitBanner();
-            break;
-        default:
-            break;
-    }
+    bannerStep(*this, "Show", id, &Network::showBanner);
 }
 
 void KippoAdServiceX::NAS_HideBanner() {
     int id = 0;
     if (!currentBannerNetwork(id)) return;
-    switch (id) {
-        case kIAds:
-        case kInMobi:
-            logBanner("Hide", id);
-            break;
-        case kLeadbolt:
-            logBanner("Hide", id);
-            NAS_LB_HideBanner();
-            break;
-        case kAdMob:
-            logBanner("Hide", id);
-            NAS_AM_HideBanner();
-            break;
-        default:
-            break;
-    }
+    bannerStep(*this, "Hide", id, &Network::hideBanner);
 }
 
 void KippoAdServiceX::NAS_BannerFailedToLoad(int /*networkId*/) {
@@ -420,42 +412,8 @@ void KippoAdServiceX::NAS_MG_StartBannerAds() {}
 // --- helpers ------------------------------------------------------------------------------
 
 const char* KippoAdServiceX::getNetworkName(int networkId) {
-    switch (networkId) {
-        case -1:
-            return "House Ads";
-        case 1:
-            return "iAds";
-        case 2:
-            return "Leadbolt";
-        case 4:
-            return "InMobi";
-        case 5:
-            return "Heyzap";
-        case 6:
-            return "Chartboost";
-        case 7:
-            return "AdColony";
-        case 8:
-            return "AdMob";
-        case 9:
-            return "Vungle";
-        case 10:
-            return "MobiGirl";
-        case 11:
-            return "Airpush";
-        case 12:
-            return "AppLovin";
-        case 14:
-            return "StartApp";
-        case 15:
-            return "AppNext";
-        case 16:
-            return "MobileCore";
-        case 17:
-            return "DriverDigital";
-        default:
-            return "No Ad Network found";
-    }
+    const Network* n = findNetwork(networkId);
+    return n ? n->name : "No Ad Network found";
 }
 
 bool KippoAdServiceX::isNetworkAvailable(int networkId, const NetworkList& list) {
