@@ -172,12 +172,12 @@ def steth_body(name, w, h, m):
     u = 320.0
     cx = w / 2
     cy = 80 - figures.HEAD_RY * u
-    body, _ = kid_figure(m[1], cx, cy, u, torso=2.8, legs=1.0, arms=(4, 4), head=False)
+    # No shirt badge: on the close-up it would sit beside the heart and look like a second one.
+    body, _ = kid_figure(m[1], cx, cy, u, torso=2.8, legs=1.0, arms=(4, 4), head=False, badge=False)
     chin = figures.head_base(m[1], cx, cy, u, with_hair=False, cheeks=False)
-    # a faint heart outline where the beating heart goes
-    from svg import heart_path
-    mark = path(heart_path(0.6 * w, up(h, 0.75 * h), 60), None, RED, 5, opacity=0.35)
-    return doc(w, h, body + chin + mark)
+    # No mark where the heart goes: the heart stands at a fraction of the window, the body in the
+    # background, and on a tall window the two part by a few points.
+    return doc(w, h, body + chin)
 
 
 @picture(r"2_Checkup/2_stethScene/Stethoscope_Box\.png")

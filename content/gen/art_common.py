@@ -183,14 +183,17 @@ def pemro_arrow(name, w, h, m):
 def picker_background(name, w, h, m):
     out = rect(8, 14, w - 16, h - 20, 48, "#000000", None, 0, opacity=0.18)
     out += rect(8, 4, w - 16, h - 16, 48, "#ffe9b8", INK, 7)
-    # The scroll view's window: 0.8 w x 0.8 h at (60, 90) from the bottom left.
-    vx, vw, vh = 60, 0.8 * w, 0.8 * h
-    vy = h - 90 - vh
-    out += rect(vx - 12, vy - 12, vw + 24, vh + 24, 30, WHITE, INK, 5)
-    # A handle at the top, as if the panel hung from a rail.
-    out += rect(w / 2 - 70, 16, 140, 26, 13, ORANGE, INK, 5)
-    for x in (w / 2 - 40, w / 2, w / 2 + 40):
-        out += circle(x, 29, 5, WHITE, None, 0)
+    # The well frames the grid, not the scroll view: the view is 0.8 w x 0.8 h at (60, 90) from
+    # the bottom left, but its three columns of 157-point cells stand at x 113..567 and its three
+    # rows (the content resting at the view's top) at y 200..654, all from the bottom left.
+    gx0, gx1, gy0, gy1 = 113, 567, 200, 654
+    pad = 20
+    out += rect(gx0 - pad, h - gy1 - pad, gx1 - gx0 + 2 * pad, gy1 - gy0 + 2 * pad, 30, WHITE, INK, 5)
+    # Handles at the top and the bottom, as if the panel were a tray hung from a rail.
+    for y in (16, h - 70):
+        out += rect(w / 2 - 70, y, 140, 26, 13, ORANGE, INK, 5)
+        for x in (w / 2 - 40, w / 2, w / 2 + 40):
+            out += circle(x, y + 13, 5, WHITE, None, 0)
     return doc(w, h, out)
 
 

@@ -246,10 +246,11 @@ def arm(kid, sx, sy, angle, length, u, sleeve_colour):
 
 
 def kid_figure(kid, cx, cy, u, torso=1.5, legs=1.7, arms=(8, -8), leg_phase=0.0, expr="smile",
-               head=True, hand_up=None):
+               head=True, hand_up=None, badge=True):
     """A whole child, front view. (cx, cy) is the head centre; torso and legs in head units.
     arms: angles of the picture-left and picture-right arms (degrees from down, outwards positive
-    on each side). leg_phase in -1..1 swings the legs for walking. Returns (svg, geometry)."""
+    on each side). leg_phase in -1..1 swings the legs for walking. badge: the star or heart on the
+    shirt. Returns (svg, geometry)."""
     k = KIDS[kid]
     sw = sw_for(u)
     y0 = cy + 0.95 * u  # shoulders
@@ -295,7 +296,9 @@ def kid_figure(kid, cx, cy, u, torso=1.5, legs=1.7, arms=(8, -8), leg_phase=0.0,
     out += path(f"M{f(cx - 0.25 * u)} {f(y0 - 0.03 * u)} Q{f(cx)} {f(y0 + 0.22 * u)} {f(cx + 0.25 * u)} {f(y0 - 0.03 * u)}",
                 k["skin"], INK, sw)
     badge_y = y0 + min(0.9, torso * 0.45) * u
-    if kid == "ben":
+    if not badge:
+        pass
+    elif kid == "ben":
         out += star(cx, badge_y, 0.26 * u, fill=YELLOW, sw=sw * 0.8)
     else:
         from svg import heart_path

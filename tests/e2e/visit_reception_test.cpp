@@ -1,9 +1,10 @@
 // Visits played by the `dokkly` program headless on scripts: from launch to the reception
 // (visit_reception.dks, visit_reception_tall.dks on a tall window) and from launch through the
-// reception into the thermometer, snapped into the mouth by a drag (visit_thermometer.dks, one
-// script for every shape). Checked: the screens in their order, what they send to the platform
-// side and play, the second visit's interstitial, and a picture of every step (kept under
-// DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
+// reception into the thermometer, snapped into the mouth by a drag, and on to the stethoscope
+// carried onto the heart (visit_thermometer.dks, one script for every shape). Checked: the
+// screens in their order, what they send to the platform side and play, the second visit's
+// interstitial, and a picture of every step (kept under DOKKLY_VISIT_SHOTS/<visit>/<size> for
+// looking at).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -57,8 +58,9 @@ int runDokkly(std::vector<std::string> args, const fs::path& errFile) {
 
 // The trace reduced to what the visit is checked on, one line per event:
 //   scene MainMenuScene / screen Home Screen / event Game_Play Button Play /
-//   call showInterstitial cb_rev_loop / sound effect Sounds/kid_crying.wav /
-//   log stethScene is not available yet (a station that is not built yet)
+//   event Engagement Button StethoButton / call showInterstitial cb_rev_loop /
+//   sound effect Sounds/kid_crying.wav / sound stop-effects /
+//   log throatScene is not available yet (a station that is not built yet)
 std::vector<std::string> visitEvents(const fs::path& trace) {
     std::vector<std::string> out;
     std::istringstream in(readFile(trace));
@@ -82,13 +84,16 @@ std::vector<std::string> visitEvents(const fs::path& trace) {
             }
             if (method == "GASendScreenMeasure") {
                 out.push_back("screen" + args);
-            } else if (method == "GASendEvent" && args.rfind(" Game_Play", 0) == 0) {
+            } else if (method == "GASendEvent" &&
+                       (args.rfind(" Game_Play", 0) == 0 || args.rfind(" Engagement", 0) == 0)) {
                 out.push_back("event" + args);
             } else if (method == "showInterstitial" || method == "showMoreApps") {
                 out.push_back("call " + method + args);
             }
         } else if (kind == "sound" && o.at("op").string() == "effect") {
             out.push_back("sound effect " + o.at("file").string());
+        } else if (kind == "sound" && o.at("op").string() == "stop-effects") {
+            out.push_back("sound stop-effects");
         } else if (kind == "log") {
             const std::string& text = o.at("text").string();
             const std::string missing = " is not available yet";
@@ -207,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ThermometerVisit : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ThermometerVisit, FromLaunchThroughTheReceptionIntoTheMouth) {
+TEST_P(ThermometerVisit, FromLaunchThroughTheThermometerOntoTheHeart) {
     const std::string size = GetParam();
     fs::path shots =
         playVisit("visit_thermometer", size, DOKKLY_VISIT_SCRIPTS "/visit_thermometer.dks");
@@ -221,19 +226,34 @@ TEST_P(ThermometerVisit, FromLaunchThroughTheReceptionIntoTheMouth) {
         "scene tempratureScene",
         // Only once the drag has snapped it in does the reading rise.
         "sound effect Sounds/thermometer_whistle.wav",
+        // The reading done, the station moves on to the stethoscope.
+        "screen Stethoscope Screen",
+        "sound effect Sounds/btn_click.wav",
+        "scene stethScene",
+        // The box's button opens the picker; a stethoscope is picked.
+        "event Engagement Button StethoButton",
+        "sound effect Sounds/btn_click.wav",
+        "event Engagement Button 5",
+        // Its chest piece on the heart: the heartbeat and the monitor, once.
+        "sound effect Sounds/heartbeat.wav",
+        "sound effect Sounds/ecg.wav",
+        // The next arrow silences them before moving on.
+        "sound stop-effects",
     });
     std::vector<std::string> events = visitEvents(shots / "trace.jsonl");
     ASSERT_GE(events.size(), expected.size());
     std::vector<std::string> head(events.begin(), events.begin() + expected.size());
     EXPECT_EQ(head, expected);
     std::vector<std::string> after(events.begin() + expected.size(), events.end());
-    // The reading done, the station moves on: while the stethoscope is not built, it says so.
-    EXPECT_EQ(after, (std::vector<std::string>{"log stethScene is not available yet",
+    // While the throat check is not built, the arrow says so.
+    EXPECT_EQ(after, (std::vector<std::string>{"log throatScene is not available yet",
                                                "sound effect Sounds/btn_click.wav"}));
 
     expectPictures(shots, size,
                    {"01-reception-arrived", "02-thermometer-sob", "03-thermometer-shown",
-                    "04-thermometer-let-go", "05-thermometer-snapping", "06-thermometer-reading"});
+                    "04-thermometer-let-go", "05-thermometer-snapping", "06-thermometer-reading",
+                    "07-stethoscope-box", "08-picker-open", "09-stethoscope-arrived",
+                    "10-stethoscope-on-the-heart"});
 }
 
 // The same script on every shape: its points are fractions of the window that hit their

@@ -22,7 +22,6 @@ using eng::TouchPhase;
 using eng::Vec2;
 using gametest::GameFixture;
 
-constexpr char kNotYet[] = "stethScene is not available yet";
 constexpr char kClick[] = "effect Sounds/btn_click.wav";
 constexpr char kWhistle[] = "effect Sounds/thermometer_whistle.wav";
 
@@ -61,9 +60,15 @@ protected:
         }
         return !screen->isTouchEnabled();
     }
-    bool logged(const char* line) {
-        std::vector<std::string> lines = takeLog();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    // The next frame starts a 0.5 s transition of kind T into `name`.
+    template <class T>
+    ::testing::AssertionResult leavesFor(const std::string& name) {
+        frames(1);
+        auto* t = dynamic_cast<T*>(eng::Director::shared().getRunningScene());
+        if (!t) return ::testing::AssertionFailure() << "no such transition; runs " << runningName();
+        if (t->name() != name) return ::testing::AssertionFailure() << "into " << t->name();
+        if (t->getDuration() != 0.5f) return ::testing::AssertionFailure() << t->getDuration() << " s";
+        return ::testing::AssertionSuccess();
     }
     static bool showing(const eng::Sprite* sprite, const std::string& file) {
         return sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
@@ -286,16 +291,15 @@ TEST_F(Thermometer, ItSnapsIntoTheMouthDuringTheMoveAndTheReadingRisesInThreeSte
                   r.whistles ? std::vector<std::string>{kWhistle} : std::vector<std::string>{});
     }
 
-    // 2 s with the last reading, then on to the stethoscope.
+    // 2 s with the last reading, then on to the stethoscope through a 0.5 s cross-fade.
     frames(119);
     EXPECT_TRUE(takeSounds().empty());
-    EXPECT_FALSE(logged(kNotYet));
+    EXPECT_TRUE(takeCalls().empty());
     frames(1);
-    EXPECT_EQ(takeSounds(), std::vector<std::string>{kClick});
-    EXPECT_TRUE(logged(kNotYet));
-    step(1);
-    EXPECT_EQ(runningName(), "tempratureScene");
-    EXPECT_TRUE(showing(t, "2_Checkup/1_tempratureScene/Thermometer_In_Mouth_III.png"));
+    EXPECT_EQ(takeCalls(),
+              std::vector<std::string>{"AdsHandler.GASendScreenMeasure(Stethoscope Screen)"});
+    EXPECT_EQ(takeSounds().back(), kClick);
+    EXPECT_TRUE(leavesFor<eng::TransitionCrossFade>("stethScene"));
 }
 
 TEST_F(Thermometer, AStationLeftDuringTheLastReadingDoesNotMoveOnASecondTime) {
@@ -307,7 +311,7 @@ TEST_F(Thermometer, AStationLeftDuringTheLastReadingDoesNotMoveOnASecondTime) {
     screen->onHomeButtonClicked();
     forgetAll();
     step(1);
-    EXPECT_FALSE(logged(kNotYet));
+    EXPECT_TRUE(takeCalls().empty());
     EXPECT_TRUE(takeSounds().empty());
     EXPECT_EQ(runningName(), "MainMenuScene");
 }
@@ -318,13 +322,8 @@ TEST_F(Thermometer, TheBackKeyLeadsForwardToTheStethoscope) {
     step(1);
     forgetAll();
     key(eng::Key::Back);
-    EXPECT_EQ(takeSounds(), std::vector<std::string>{kClick});
-    EXPECT_TRUE(logged(kNotYet));
-    frames(1);
-    EXPECT_EQ(runningName(), "tempratureScene");
-    // The station goes on: the thermometer still comes.
-    step(4.5);
-    EXPECT_NE(screen->thermometer, nullptr);
+    EXPECT_EQ(takeSounds().back(), kClick);
+    EXPECT_TRUE(leavesFor<eng::TransitionFade>("stethScene"));
 }
 
 // The mouth box lives in the face picture, the thermometer on the screen. On 3:4 windows the two

@@ -10,7 +10,6 @@
 
 #include "clinic/StatusScene.h"
 #include "engine/fx/Transitions.h"
-#include "engine/res/TextureCache.h"
 #include "frame/GameManager.h"
 #include "support/GameFixture.h"
 
@@ -20,6 +19,7 @@ using dokkly::GameManager;
 using dokkly::StatusScene;
 using eng::Vec2;
 using gametest::GameFixture;
+using gametest::showing;
 
 constexpr char kClick[] = "effect Sounds/btn_click.wav";
 
@@ -49,9 +49,6 @@ protected:
         StatusScene* screen = runningScreen<StatusScene>();
         EXPECT_NE(screen, nullptr);
         return screen;
-    }
-    static bool showing(const eng::Sprite* sprite, const std::string& file) {
-        return sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
     }
     // Whether the screen just asked to leave for `screen`: through a transition of `seconds`
     // (a fade of `colour` when one is given) once that screen is built, or with the line that

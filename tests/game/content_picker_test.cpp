@@ -75,10 +75,6 @@ protected:
         step(3);
         return panel;
     }
-    void touch(TouchPhase phase, Vec2 p) {
-        eng::Director::shared().queueTouch(phase, 0, p);
-        frames(1);
-    }
 
     Beneath* beneath = nullptr;
     std::vector<BaseItem*> picked;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "checkup/BloodPressureScene.h"
+#include "checkup/stethScene.h"
 #include "checkup/tempratureScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
@@ -28,7 +29,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::Thermometer, "tempratureScene", &tempratureScene::scene},
 
     // The stethoscope and heart monitor.
-    {ScreenId::Stethoscope, "stethScene", nullptr},
+    {ScreenId::Stethoscope, "stethScene", &stethScene::scene},
 
     // The throat check.
     {ScreenId::Throat, "throatScene", nullptr},

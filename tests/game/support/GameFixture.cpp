@@ -9,6 +9,7 @@
 #include "engine/java/EngineThreadQueue.h"
 #include "engine/java/Java.h"
 #include "engine/res/FileUtils.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/NotificationCenter.h"
 #include "frame/GameManager.h"
 
@@ -41,6 +42,10 @@ constexpr PlatformMethod kHostMethods[] = {
 eng::Vec2 centreOf(const eng::Node* node) {
     eng::Size s = node->getContentSize();
     return node->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+bool showing(const eng::Sprite* sprite, const std::string& file) {
+    return sprite && sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
 }
 
 void GameFixture::SetUp() {
@@ -112,6 +117,11 @@ void GameFixture::tap(eng::Vec2 p) {
 void GameFixture::tapNode(const eng::Node* node) {
     ASSERT_NE(node, nullptr);
     tap(centreOf(node));
+}
+
+void GameFixture::touch(eng::TouchPhase phase, eng::Vec2 p, int finger) {
+    eng::Director::shared().queueTouch(phase, finger, p);
+    frames(1);
 }
 
 void GameFixture::key(eng::Key k) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 namespace gametest {
 
@@ -43,6 +44,8 @@ protected:
     // A tap: down, one frame, up, one frame, at a window point or the centre of a node.
     void tap(eng::Vec2 windowPoint);
     void tapNode(const eng::Node* node);
+    // One touch event of `finger`, delivered in the frame this runs.
+    void touch(eng::TouchPhase phase, eng::Vec2 windowPoint, int finger = 0);
     // The back or menu key, delivered at the next frame (which this runs).
     void key(eng::Key key);
 
@@ -80,5 +83,7 @@ protected:
 
 // The window centre of a node's content rectangle.
 eng::Vec2 centreOf(const eng::Node* node);
+// Whether `sprite` shows the picture of `file` (by texture, as the cache holds it).
+bool showing(const eng::Sprite* sprite, const std::string& file);
 
 }  // namespace gametest
