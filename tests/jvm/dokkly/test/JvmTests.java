@@ -831,17 +831,19 @@ public final class JvmTests {
 
     static final Pattern ANY = Pattern.compile(".*");
 
-    // The desktop program's tour (title, patient selection, Fiona, reception, thermometer) played
-    // through the JVM's natives reaches the same screens.
+    // The desktop program's tour (title, patient selection, Fiona, reception, thermometer,
+    // stethoscope) played through the JVM's natives reaches the same screens.
     static void tourScript(Harness h) throws Exception {
         h.launch();
         new ScriptPlayer(h).play(script("tour.dks"));
         List<PlatformCalls.Call> calls = Harness.calls();
         Check.equal(List.of("Home Screen", "Character Selection", "Reception Screen",
-                        "Temperature Screen"),
+                        "Temperature Screen", "Stethoscope Screen"),
             screenNames(calls), "screens of the tour");
         Check.once(calls, Check.event("Game_Play", "Button", "Play"), "play event");
         Check.once(calls, Check.event("Game_Play", "Selection", "Fiona"), "Fiona picked");
+        Check.once(calls, Check.event("Engagement", "Button", "StethoButton"), "the box opened");
+        Check.once(calls, Check.event("Engagement", "Button", "5"), "a stethoscope picked");
         Check.onRenderThread(calls);
     }
 
