@@ -11,6 +11,7 @@
 #include "clinic/StatusScene.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Transitions.h"
+#include "treatment/TummyScene.h"
 
 namespace dokkly {
 
@@ -50,7 +51,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::Injection, "InjectionScene", nullptr},
 
     // The stomach bacteria hunt.
-    {ScreenId::Stomach, "TummyScene", nullptr},
+    {ScreenId::Stomach, "TummyScene", &TummyScene::scene},
 
     // The pill maze.
     {ScreenId::PillMaze, "PillMazeScene", nullptr},
