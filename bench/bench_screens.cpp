@@ -23,6 +23,7 @@
 #include "engine/platform/DrawRecording.h"
 #include "engine/scene/Director.h"
 #include "frame/GameManager.h"
+#include "treatment/TummyScene.h"
 
 namespace {
 
@@ -91,6 +92,14 @@ const std::vector<Screen>& screens() {
              w.run(dokkly::tempratureScene::scene(), 6.0);
              auto* station = running<dokkly::tempratureScene>();
              return station && station->thermometer && !station->isDragging();
+         }},
+        // The stomach hunt: the darkness with the torch in the middle over the five idling
+        // bacteria (two emitters), the cross-hair's arrow pulsing.
+        {"Stomach",
+         [](GameWorld& w) {
+             w.run(dokkly::TummyScene::scene(), 2.0);
+             auto* hunt = running<dokkly::TummyScene>();
+             return hunt && hunt->bacteriaReady && hunt->darkLayer;
          }},
     };
     return all;

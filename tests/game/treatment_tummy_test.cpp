@@ -10,8 +10,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "clinic/StatusScene.h"
 #include "engine/base/Random.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/Transitions.h"
 #include "engine/res/TextureCache.h"
 #include "frame/GameManager.h"
 #include "support/GameFixture.h"
@@ -37,7 +39,6 @@ using gametest::GameFixture;
 constexpr char kBeep[] = "effect Sounds/focus_beep.wav";
 constexpr char kShimmer[] = "effect Sounds/shimmer2.wav";
 constexpr char kClick[] = "effect Sounds/btn_click.wav";
-constexpr char kBoardNotYet[] = "StatusScene is not available yet";
 
 // The ten candidate points as fractions of the window.
 constexpr Vec2 kCandidates[] = {
@@ -121,9 +122,18 @@ protected:
             if (std::find(keep.begin(), keep.end(), b.get()) == keep.end()) put(*b, {700, 950});
         }
     }
-    bool logged(const char* line) {
-        std::vector<std::string> lines = takeLog();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    // Whether the screen has just left for the board through a fade of `seconds` and `colour`
+    // (runs one frame for the replacement to take effect).
+    ::testing::AssertionResult fadingToTheBoard(float seconds, eng::Color3B colour) {
+        frames(1);
+        auto* fade = dynamic_cast<eng::TransitionFade*>(eng::Director::shared().getRunningScene());
+        if (!fade || fade->name() != "StatusScene") {
+            return ::testing::AssertionFailure() << "no fade to the board; runs " << runningName();
+        }
+        if (fade->getDuration() != seconds || !(fade->getFadeColor() == colour)) {
+            return ::testing::AssertionFailure() << "a fade of " << fade->getDuration() << " s";
+        }
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -220,9 +230,18 @@ TEST_F(Tummy, TheHuntIsCompletedByTouchesAloneOnEveryWindowShape) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         openWindow(w, h);
         GameManager::sharedGameManager()->treatmentFlags.fill(false);
-        TummyScene* s = start(11);
+        // From the board's tummy cross-hair, through a 2 s fade through white.
+        runScene(dokkly::StatusScene::scene());
+        auto* board = runningScreen<dokkly::StatusScene>();
+        ASSERT_TRUE(board);
+        eng::random::seed48(11);
+        tapNode(board->innerCrosshairs[dokkly::StatusScene::kTummy]);
+        step(2);
+        frames(1);
+        ASSERT_EQ(runningName(), "TummyScene");
+        ASSERT_FALSE(inTransition());
+        TummyScene* s = runningScreen<TummyScene>();
         ASSERT_TRUE(s);
-        step(0.5);
         forgetAll();
         std::set<const Bacteria*> killed;
         for (int kill = 1; kill <= 5; ++kill) {
@@ -268,14 +287,22 @@ TEST_F(Tummy, TheHuntIsCompletedByTouchesAloneOnEveryWindowShape) {
         touch(TouchPhase::Moved, hole + Vec2(40, 40));
         touch(TouchPhase::Ended, hole + Vec2(40, 40));
         EXPECT_EQ(s->holePicture->getPosition(), hole);
-        // 3 s after the celebration: the treatment is done and the board comes.
+        // 3 s after the celebration: the treatment is done and the board comes through a 2 s
+        // fade through white, its tummy marked.
         EXPECT_FALSE(GameManager::sharedGameManager()->treatmentFlags[dokkly::kTreatmentStomach]);
         step(3);
         EXPECT_TRUE(GameManager::sharedGameManager()->treatmentFlags[dokkly::kTreatmentStomach]);
+        EXPECT_TRUE(fadingToTheBoard(2, eng::Color3B::white()));
         std::vector<std::string> played = takeSounds();
         EXPECT_EQ(count(played, kShimmer), 1u);
         EXPECT_EQ(count(played, kClick), 0u);
-        EXPECT_TRUE(logged(kBoardNotYet));
+        step(2);
+        ASSERT_EQ(runningName(), "StatusScene");
+        board = runningScreen<dokkly::StatusScene>();
+        ASSERT_TRUE(board);
+        EXPECT_FALSE(board->innerCrosshairs[dokkly::StatusScene::kTummy]->isVisible());
+        EXPECT_EQ(board->outerCrosshairs[dokkly::StatusScene::kTummy]->getTexture(),
+                  eng::TextureCache::shared().addImage("3_Status/Target_Check.png").get());
         eng::Director::shared().reset();
     }
 }
@@ -387,9 +414,10 @@ TEST_F(Tummy, TheCelebrationHappensOnceWhenTheCheckAndATouchEndShareAFrame) {
         EXPECT_EQ(sparkles(s), 1);
         EXPECT_EQ(s->darkLayer, nullptr);
         EXPECT_EQ(count(takeSounds(), "stop-effects"), 1u);
-        step(3);
+        frames(179);
+        EXPECT_TRUE(fadingToTheBoard(2, eng::Color3B::white()));
+        step(1);
         EXPECT_EQ(count(takeSounds(), kShimmer), 1u);
-        EXPECT_EQ(count(takeLog(), kBoardNotYet), 1u);
         eng::Director::shared().reset();
     }
 }
@@ -430,17 +458,42 @@ TEST_F(Tummy, AContextLostInTheMiddleOfTheHuntLeavesTheDarknessAsItWas) {
 }
 
 TEST_F(Tummy, TheBackKeyReturnsToTheBoardWithoutMarkingTheTreatment) {
-    for (bool afterTheFifth : {false, true}) {
-        SCOPED_TRACE(afterTheFifth ? "after the fifth lock-on" : "in the middle of the hunt");
+    struct Case {
+        const char* when;
+        int kills;          // killCount when the key comes (5: as after the fifth lock-on)
+        double afterStart;  // seconds from the start
+    };
+    const Case cases[] = {
+        {"in the middle of the hunt", 0, 0.2},
+        {"after the fifth lock-on, before the celebration", 5, 0.2},
+        // The celebration comes at 1 s and the board 3 s later; the key's 0.5 s fade is still
+        // running when that time comes.
+        {"during the celebration", 5, 3.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
         TummyScene* s = start();
         ASSERT_TRUE(s);
-        if (afterTheFifth) s->killCount = 5;
-        step(0.2);
+        s->killCount = c.kills;
+        step(c.afterStart);
+        if (c.kills == 5 && c.afterStart < 1) {
+            // Touches no longer drag the hole.
+            const Vec2 hole = s->holePicture->getPosition();
+            touch(TouchPhase::Began, hole);
+            touch(TouchPhase::Moved, hole + Vec2(30, 30));
+            EXPECT_EQ(s->holePicture->getPosition(), hole);
+            touch(TouchPhase::Ended, hole + Vec2(30, 30));
+        }
         forgetAll();
         key(eng::Key::Back);
-        EXPECT_EQ(takeSounds(), std::vector<std::string>{kClick});
-        EXPECT_TRUE(logged(kBoardNotYet));
+        EXPECT_TRUE(fadingToTheBoard(0.5f, eng::Color3B::black()));
+        // The board's own music start, then the click.
+        EXPECT_EQ(takeSounds(), (std::vector<std::string>{"music Sounds/bg.wav loop", kClick}));
+        step(0.5);
+        frames(1);
+        EXPECT_EQ(runningName(), "StatusScene");
         EXPECT_FALSE(GameManager::sharedGameManager()->treatmentFlags[dokkly::kTreatmentStomach]);
+        EXPECT_EQ(count(takeSounds(), kShimmer), 0u);
         eng::Director::shared().reset();
     }
 }
