@@ -146,8 +146,8 @@ def mouth_bug_1(name, w, h, m):
 
 @picture(r"2_Checkup/3_spatulaScene/Bacteria_Mouth_II\.png")
 def mouth_bug_2(name, w, h, m):
-    # Swells and is tinted green by the station: drawn light so the tint shows.
-    return mouth_bug(w, h, "#e8f0a0", [(-18, 10), (16, 16), (0, 20)], False)
+    # Drawn white: the station colours it, blue at rest and green when it swells.
+    return mouth_bug(w, h, WHITE, [(-18, 10), (16, 16), (0, 20)], False)
 
 
 # --- stethoscope scene -----------------------------------------------------------------------------

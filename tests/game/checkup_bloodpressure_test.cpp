@@ -48,10 +48,9 @@ protected:
         step(0.5);
     }
     // True when the status board is coming in through a 0.5 s cross-fade.
-    static bool boardCrossFadesIn() {
-        auto* fade =
-            dynamic_cast<eng::TransitionCrossFade*>(eng::Director::shared().getRunningScene());
-        return fade && fade->getDuration() == 0.5f && fade->name() == "StatusScene";
+    bool boardCrossFadesIn() const {
+        auto* fade = transitionInto<eng::TransitionCrossFade>("StatusScene");
+        return fade && fade->getDuration() == 0.5f;
     }
     static long count(const std::vector<std::string>& lines, const std::string& what) {
         return std::count(lines.begin(), lines.end(), what);
@@ -81,15 +80,15 @@ TEST_F(BloodPressure, TheBodyZoomsInWithTheNeedleAndPumpAndNoColumn) {
         forgetAll();
         BloodPressureScene* screen = start();
         ASSERT_TRUE(screen);
-        EXPECT_EQ(takeCalls(),
-                  std::vector<std::string>{"AdsHandler.GASendScreenMeasure(Blood Pressure Screen)"});
+        EXPECT_EQ(takeCalls(), std::vector<std::string>{
+                                   "AdsHandler.GASendScreenMeasure(Blood Pressure Screen)"});
         EXPECT_EQ(screen->getBaseMenu(), nullptr);
         auto& cache = eng::TextureCache::shared();
         EXPECT_EQ(screen->background->getTexture(),
                   cache.addImage("2_Checkup/4_bloodPressureScene/Background.png").get());
-        EXPECT_EQ(screen->body->getTexture(),
-                  cache.addImage(std::string("Character/") + prefix + "blood_pressure_body.png")
-                      .get());
+        EXPECT_EQ(
+            screen->body->getTexture(),
+            cache.addImage(std::string("Character/") + prefix + "blood_pressure_body.png").get());
         eng::Size bg = screen->background->getContentSize();
         eng::Size b = screen->body->getContentSize();
         EXPECT_EQ(screen->body->getParent(), screen->background);
@@ -140,8 +139,8 @@ TEST_F(BloodPressure, OnlyThePumpTakesTapsAlsoWhileTheBodyZooms) {
     // zoomed pump, is not the pump.
     step(0.3);
     eng::Sprite* pump = screen->pump;
-    Vec2 rest = screen->body->getPosition() - screen->body->getAnchorPointInPoints() +
-                pump->getPosition();
+    Vec2 rest =
+        screen->body->getPosition() - screen->body->getAnchorPointInPoints() + pump->getPosition();
     rest = screen->background->convertToWorldSpace(rest);
     eng::Rect zoomed = pump->boundingBox();
     ASSERT_FALSE(zoomed.containsPoint(screen->body->convertToNodeSpace(rest)));
@@ -269,11 +268,10 @@ TEST_F(BloodPressure, TheBackKeyLeadsToTheReception) {
     key(eng::Key::Back);
     EXPECT_EQ(count(takeSounds(), kClick), 1);
     frames(1);
-    auto* fade = dynamic_cast<eng::TransitionFade*>(eng::Director::shared().getRunningScene());
+    auto* fade = transitionInto<eng::TransitionFade>("DocTableScene");
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
     EXPECT_EQ(fade->getFadeColor(), eng::Color3B::black());
-    EXPECT_EQ(fade->name(), "DocTableScene");
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(Thermometer, TheFaceSobsForFiveSecondsWithoutAThermometerAndIgnoresTouche
         GameManager::sharedGameManager()->characterPrefix = prefix;
         forgetAll();
         tempratureScene* screen = start();
-        ASSERT_TRUE(screen && screen->face && screen->expression && screen->mouthTarget);
+        ASSERT_TRUE(screen && screen->face && screen->face->getExpression() &&
+                    screen->face->getMouthTarget());
         EXPECT_EQ(takeCalls(),
                   std::vector<std::string>{"AdsHandler.GASendScreenMeasure(Temperature Screen)"});
         std::vector<std::string> sounds = takeSounds();
@@ -103,17 +104,19 @@ TEST_F(Thermometer, TheFaceSobsForFiveSecondsWithoutAThermometerAndIgnoresTouche
         EXPECT_TRUE(showing(screen->face, std::string("Character/") + prefix + "face.png"));
         eng::Size f = screen->face->getContentSize();
         EXPECT_EQ(f, bg);
-        EXPECT_TRUE(showing(screen->expression,
+        EXPECT_TRUE(showing(screen->face->getExpression(),
                             std::string("Character/") + prefix + "default_expression.png"));
-        EXPECT_EQ(screen->expression->getPosition(), Vec2(0.5f * f.width, 0.4f * f.height));
+        EXPECT_EQ(screen->face->getExpression()->getPosition(),
+                  Vec2(0.5f * f.width, 0.4f * f.height));
         EXPECT_EQ(screen->tearsLeft->getPosition(), Vec2(0.85f * f.width, 0.47f * f.height));
         EXPECT_EQ(screen->tearsRight->getPosition(), Vec2(0.15f * f.width, 0.47f * f.height));
         EXPECT_TRUE(screen->tearsLeft->isActive() && screen->tearsRight->isActive());
         EXPECT_FALSE(screen->tearsLeft->isInert() || screen->tearsRight->isInert());
-        EXPECT_EQ(screen->mouthTarget->getParent(), screen->face);
-        EXPECT_EQ(screen->mouthTarget->getPosition(), Vec2(0.3f * f.width, 0.1f * f.height));
-        EXPECT_EQ(screen->mouthTarget->getContentSize(), eng::Size(350, 100));
-        EXPECT_EQ(screen->mouthTarget->getOpacity(), 0);
+        EXPECT_EQ(screen->face->getMouthTarget()->getParent(), screen->face);
+        EXPECT_EQ(screen->face->getMouthTarget()->getPosition(),
+                  Vec2(0.3f * f.width, 0.1f * f.height));
+        EXPECT_EQ(screen->face->getMouthTarget()->getContentSize(), eng::Size(350, 100));
+        EXPECT_EQ(screen->face->getMouthTarget()->getOpacity(), 0);
 
         // A finger down where the thermometer will be, held past its arrival, never drags it.
         Vec2 where(0.5f * 768, 0.8f * 1024);
@@ -229,7 +232,7 @@ TEST_F(Thermometer, ItSnapsIntoTheMouthDuringTheMoveAndTheReadingRisesInThreeSte
     tempratureScene* screen = startWithThermometer();
     ASSERT_TRUE(screen);
     eng::Sprite* t = screen->thermometer;
-    Vec2 mouthCorner = screen->mouthTarget->getPosition();
+    Vec2 mouthCorner = screen->face->getMouthTarget()->getPosition();
     touch(TouchPhase::Began, t->getPosition());
     touch(TouchPhase::Moved, {384, 400});
     // Its lower edge is 48 points above the mouth box (top at 202.4): still held.
@@ -243,10 +246,11 @@ TEST_F(Thermometer, ItSnapsIntoTheMouthDuringTheMoveAndTheReadingRisesInThreeSte
     EXPECT_NE(t->getPosition(), Vec2(384, 350));
     // The crying look is gone from the face (judged by what the sprites show: the old sprite is
     // freed, and its address may already hold the new one) and the lips close on the thermometer.
-    EXPECT_EQ(screen->expression->getParent(), screen->face);
-    EXPECT_TRUE(showing(screen->expression, "Character/fiona_thermometer_expression.png"));
+    EXPECT_EQ(screen->face->getExpression()->getParent(), screen->face);
+    EXPECT_TRUE(
+        showing(screen->face->getExpression(), "Character/fiona_thermometer_expression.png"));
     eng::Size f = screen->face->getContentSize();
-    EXPECT_EQ(screen->expression->getPosition(), Vec2(0.55f * f.width, 0.4f * f.height));
+    EXPECT_EQ(screen->face->getExpression()->getPosition(), Vec2(0.55f * f.width, 0.4f * f.height));
     EXPECT_EQ(childrenShowing(screen->face, "Character/fiona_default_expression.png"), 0);
     EXPECT_EQ(childrenShowing(screen->face, "Character/fiona_thermometer_expression.png"), 1);
     EXPECT_FALSE(screen->tearsLeft->isActive() || screen->tearsRight->isActive());
@@ -338,8 +342,7 @@ TEST_F(Thermometer, TheThermometerMeetsTheLipsOnEveryWindowShape) {
         float tipX;  // where the tip ends, in face picture pixels
     };
     // 720 x 1280: the 400-point thermometer's left edge on the window's, its tip 387.5 points in.
-    for (Shape shape :
-         {Shape{600, 800, 385.4f}, Shape{768, 1024, 385.4f}, Shape{720, 1280, 406}}) {
+    for (Shape shape : {Shape{600, 800, 385.4f}, Shape{768, 1024, 385.4f}, Shape{720, 1280, 406}}) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         openWindow(shape.width, shape.height);
         tempratureScene* screen = startWithThermometer();

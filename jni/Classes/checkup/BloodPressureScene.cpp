@@ -100,10 +100,7 @@ void BloodPressureScene::touchesBegan(const TouchSet& touches) {
     Vec2 p = body->convertToNodeSpace(touches.front()->getLocation());
     if (!pump->boundingBox().containsPoint(p)) return;
     onPumpPressed();
-    if (pointingArrow) {
-        pointingArrow->stopAllActions();
-        pointingArrow->setVisible(false);
-    }
+    hidePointingArrow();
 }
 
 void BloodPressureScene::onPumpPressed() {
@@ -130,10 +127,9 @@ void BloodPressureScene::playPumpSound() {
     sounds->playLeak();
     // From wherever the needle stands back to rest: from the dial's end the full -300.
     needle->stopAllActions();
-    needle->runAction(
-        Sequence::create({EaseSineIn::create(RotateBy::create(kLeakSeconds, -angle)),
-                          DelayTime::create(kRestSeconds),
-                          CallFunc::create([this] { gotoStatus(); })}));
+    needle->runAction(Sequence::create({EaseSineIn::create(RotateBy::create(kLeakSeconds, -angle)),
+                                        DelayTime::create(kRestSeconds),
+                                        CallFunc::create([this] { gotoStatus(); })}));
 }
 
 void BloodPressureScene::gotoStatus() {

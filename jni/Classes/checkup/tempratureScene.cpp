@@ -6,7 +6,6 @@
 #include "bridges/GoogleAnalyticsX.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 #include "frame/GameManager.h"
 #include "frame/SoundManager.h"
 
@@ -27,28 +26,15 @@ constexpr char kReadingIII[] = "2_Checkup/1_tempratureScene/Thermometer_In_Mouth
 constexpr float kSobSeconds = 5;
 constexpr float kSobHeight = 2;
 constexpr int kSobHops = 10;
-// The thermometer's wobble: 5 degrees each way, 0.5 s each.
-constexpr float kWobbleDegrees = 5;
-constexpr float kWobbleSeconds = 0.5f;
-// While dragged it turns back upright this fast.
-constexpr float kUprightSeconds = 0.1f;
-// The mouth target, in design points.
-constexpr float kMouthWidthDesign = 350;
-constexpr float kMouthHeightDesign = 100;
-// The snap: 1 s to the mouth target's corner moved by (-20, 85) design points, then a push of
-// 25 design points to the right in 0.2 s.
+// The snap: 1 s to the mouth target's corner moved by (-20, 85) design points of the face
+// picture, then a push of 25 design points (window-scaled) to the right in 0.2 s.
 constexpr float kSnapSeconds = 1;
-constexpr float kSnapLeftDesign = 20;
-constexpr float kSnapUpDesign = 85;
+constexpr Vec2 kSnapFromMouthCorner{-20, 85};
 constexpr float kPushDesign = 25;
 constexpr float kPushSeconds = 0.2f;
 // The reading rises a step every 0.5 s; 2 s after the last one the station moves on.
 constexpr float kReadingSeconds = 0.5f;
 constexpr float kLastLookSeconds = 2;
-
-std::string patientPicture(const char* what) {
-    return "Character/" + GameManager::sharedGameManager()->characterPrefix + what;
-}
 
 }  // namespace
 
@@ -72,16 +58,11 @@ bool tempratureScene::init() {
 
 void tempratureScene::initGirl() {
     Size bg = background->getContentSize();
-    Ref<Sprite> faceSprite = Sprite::create(patientPicture("face.png"));
-    face = faceSprite.get();
+    Ref<PatientFace> patient = PatientFace::create();
+    face = patient.get();
     face->setPosition(0.5f * bg.width, 0.5f * bg.height);
     background->addChild(face, 0);
     Size f = face->getContentSize();
-
-    Ref<Sprite> look = Sprite::create(patientPicture("default_expression.png"));
-    expression = look.get();
-    expression->setPosition(0.5f * f.width, 0.4f * f.height);
-    face->addChild(expression, 0);
 
     Ref<ParticleSystem> left = ParticleSystem::create("Particles/BigTearDropsLeft.plist");
     Ref<ParticleSystem> right = ParticleSystem::create("Particles/BigTearDropsRight.plist");
@@ -91,18 +72,6 @@ void tempratureScene::initGirl() {
     face->addChild(right.get(), 0);
     tearsLeft = left.get();
     tearsRight = right.get();
-
-    // An invisible box over the lips: the thermometer snaps in when it touches it.
-    Ref<ColorLayer> mouth = ColorLayer::create(
-        Color4B(0, 255, 0, 0), GameManager::getWidthAdjustedPoint(kMouthWidthDesign),
-        GameManager::getHeightAdjustedPoint(kMouthHeightDesign));
-    if (mouth) {
-        mouthTarget = mouth.get();
-        mouthTarget->setPosition(0.3f * f.width, 0.1f * f.height);
-        face->addChild(mouthTarget, 0);
-    } else {
-        log("tempratureScene: the mouth target could not be made; the thermometer cannot snap");
-    }
 
     SoundManager::sharedSoundManager()->playKidCrying();
     face->runAction(Sequence::create({JumpBy::create(kSobSeconds, Vec2(0, 0), kSobHeight, kSobHops),
@@ -115,22 +84,13 @@ void tempratureScene::showThermo() {
     thermometer = sprite.get();
     thermometer->setPosition(0.5f * windowSize.width, 0.8f * windowSize.height);
     addChild(thermometer, 0);
-    Ref<RotateBy> tilt = RotateBy::create(kWobbleSeconds, kWobbleDegrees);
-    thermometer->runAction(RepeatForever::create(Sequence::create({tilt, tilt->reverse()})));
-    Ref<Drag> drag = Drag::create({
-        .space = this,
-        .began = [this](const DragEvent&) { return thermoTaken(); },
-        .moved = [this](const DragEvent& e) { thermoMoved(e); },
-        // Released or cancelled, the thermometer stays where it is and does not wobble again.
-        .dropped = {},
-    });
-    drag->setEnabled(isTouchEnabled());
-    thermometer->addChild(drag);
-    thermoDrag = drag.get();
+    thermoDrag = face->bringToMouth(
+        thermometer, [this] { hidePointingArrow(); }, [this] { snapIntoMouth(); });
+    if (thermoDrag) thermoDrag->setEnabled(isTouchEnabled());
 
     // The arrow lives in the background, which a tall window shifts against the screen.
     Vec2 above = thermometer->getPosition() + Vec2(0, 0.25f * thermometer->getContentSize().height);
-    showPointingArrow(background->convertToNodeSpace(convertToWorldSpace(above)));
+    showPointingArrow(convertToSpace(above, background));
 }
 
 void tempratureScene::setTouchEnabled(bool enabled) {
@@ -139,18 +99,12 @@ void tempratureScene::setTouchEnabled(bool enabled) {
 }
 
 Rect tempratureScene::mouthBoxOnScreen() const {
-    if (!mouthTarget) return {};
-    return mouthTarget->boundingBoxIn(this);
+    return face ? face->mouthBoxIn(this) : Rect();
 }
 
 Vec2 tempratureScene::snapPointOnScreen() const {
-    if (!mouthTarget || !face) return {};
-    // The offset belongs to the face picture, like the target's corner: design points are the
-    // picture's pixels, 1 / content scale factor points each in the face's space.
-    float perDesignPoint = 1 / Director::shared().getContentScaleFactor();
-    Vec2 corner = mouthTarget->getPosition();
-    Vec2 snap =
-        face->convertToSpace(corner + Vec2(-kSnapLeftDesign, kSnapUpDesign) * perDesignPoint, this);
+    if (!face) return {};
+    Vec2 snap = face->mouthPointIn(this, kSnapFromMouthCorner);
     // A tall window crops the face's sides; the thermometer, pushed on after the snap, stays
     // whole inside the window (it then reaches a little further into the lips).
     if (thermometer) {
@@ -161,40 +115,17 @@ Vec2 tempratureScene::snapPointOnScreen() const {
     return snap;
 }
 
-bool tempratureScene::thermoTaken() {
-    if (pointingArrow) {
-        pointingArrow->stopAllActions();
-        pointingArrow->setVisible(false);
-    }
-    return true;
-}
-
-void tempratureScene::thermoMoved(const DragEvent& e) {
-    thermometer->stopAllActions();
-    thermometer->runAction(RotateTo::create(kUprightSeconds, 0));
-    // The centre follows the finger exactly: no grab offset.
-    thermometer->setPosition(e.point);
-    if (!mouthTarget || !thermometer->boundingBox().intersects(mouthBoxOnScreen())) return;
-    snapIntoMouth();
-}
-
 // The snap happens during the move: the thermometer leaves the finger at once and touches stay
 // off for the rest of the station.
 void tempratureScene::snapIntoMouth() {
     thermoFace();
-    thermoDrag->end();
     setTouchEnabled(false);
     thermometer->runAction(Sequence::create({MoveTo::create(kSnapSeconds, snapPointOnScreen()),
                                              CallFunc::create([this] { thermoTransitions(); })}));
 }
 
 void tempratureScene::thermoFace() {
-    Size f = face->getContentSize();
-    if (expression) expression->removeFromParent();
-    Ref<Sprite> lips = Sprite::create(patientPicture("thermometer_expression.png"));
-    expression = lips.get();
-    expression->setPosition(0.55f * f.width, 0.4f * f.height);
-    face->addChild(expression, 0);
+    face->showExpression("thermometer_expression.png", 0.55f);
     // Drops already falling finish their way down.
     tearsLeft->stop();
     tearsRight->stop();

@@ -3,20 +3,19 @@
 // it snaps in as soon as it touches the mouth, its reading rises in three steps with a whistle,
 // and the game moves on to the stethoscope station.
 //
-// The mouth target lives in the face picture's space and the thermometer in the screen's; the
-// drop test and the snap point convert between the two, so the thermometer meets the mouth on
-// every window shape (a tall window crops the background's sides).
+// The face with its mouth target is a PatientFace, which also brings the thermometer to the
+// mouth: the mouth lives in the face picture's space and the thermometer in the screen's, and
+// the contact test and the snap point convert between the two, so the thermometer meets the
+// mouth on every window shape (a tall window crops the background's sides). The thermometer
+// follows the one finger that began on it (an engine Drag); the station's touches are that drag:
+// switching them off disables it.
 //
-// The thermometer is dragged by an engine Drag added to it, reporting in the screen's space: it
-// follows the one finger that began on the thermometer, and other fingers neither take it over
-// nor end the drag. The station's touches are that drag: switching them off disables it.
-//
-// Depends on: BaseScene, GameManager (characterPrefix, design-point conversions), SoundManager,
-// ParticleSystem, ColorLayer, Drag, the analytics bridge.
+// Depends on: BaseScene, PatientFace, GameManager (characterPrefix, design-point conversions),
+// SoundManager, ParticleSystem, Drag, the analytics bridge.
 #pragma once
 
+#include "checkup/PatientFace.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/ui/Drag.h"
 #include "frame/BaseScene.h"
 
@@ -59,21 +58,17 @@ public:
     // the lips, or as near them as keeps the pushed thermometer whole inside the window.
     eng::Vec2 snapPointOnScreen() const;
 
-    // Nodes of the station, owned by the tree; the thermometer is null during the sob.
-    eng::Sprite* face = nullptr;
-    eng::Sprite* expression = nullptr;
+    // Nodes of the station, owned by the tree (the expression and the mouth target are the
+    // face's); the thermometer is null during the sob.
+    PatientFace* face = nullptr;
     eng::ParticleSystem* tearsLeft = nullptr;
     eng::ParticleSystem* tearsRight = nullptr;
-    eng::ColorLayer* mouthTarget = nullptr;
     eng::Sprite* thermometer = nullptr;
     // The thermometer's drag, a child of the thermometer.
     eng::Drag* thermoDrag = nullptr;
 
 private:
-    // The finger took the thermometer: the arrow goes.
-    bool thermoTaken();
-    // The finger moved: the thermometer turns upright, follows and snaps in on touching the mouth.
-    void thermoMoved(const eng::DragEvent& e);
+    // The thermometer touched the mouth: it leaves the finger and snaps in.
     void snapIntoMouth();
 };
 

@@ -119,8 +119,8 @@ void DocTableScene::decreaseSpeed() {
 
 void DocTableScene::enableNextButton() {
     if (nextButton) return;
-    nextButton = addNextArrow(0.2f * background->getContentSize().height,
-                              [this] { onNextClicked(); });
+    nextButton =
+        addNextArrow(0.2f * background->getContentSize().height, [this] { onNextClicked(); });
 }
 
 void DocTableScene::onNextClicked() {

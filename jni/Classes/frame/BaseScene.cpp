@@ -106,12 +106,17 @@ void BaseScene::showPointingArrow(Vec2 point) {
     arrow->runAction(ActionsManager::getRepeatingUpDownAction(point.y, top, point.x));
 }
 
+void BaseScene::hidePointingArrow() {
+    if (!pointingArrow) return;
+    pointingArrow->stopAllActions();
+    pointingArrow->setVisible(false);
+}
+
 ImageButton* BaseScene::addNextArrow(float y, std::function<void()> pressed) {
-    Ref<ImageButton> arrow = ImageButton::create(
-        kNextArrowImage, kNextArrowImage,
-        [pressed = std::move(pressed)](ImageButton*) {
-            if (pressed) pressed();
-        });
+    Ref<ImageButton> arrow = ImageButton::create(kNextArrowImage, kNextArrowImage,
+                                                 [pressed = std::move(pressed)](ImageButton*) {
+                                                     if (pressed) pressed();
+                                                 });
     Ref<Menu> menu = arrow ? Menu::create({arrow.get()}) : Ref<Menu>();
     if (!menu) {
         log("addNextArrow: the next arrow could not be made");
@@ -122,9 +127,9 @@ ImageButton* BaseScene::addNextArrow(float y, std::function<void()> pressed) {
     menu->setOpacity(0);
     addChild(menu.get(), kNextArrowDepth);
     menu->runAction(FadeIn::create(kNextArrowFadeSeconds));
-    arrow->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),
-                          ScaleTo::create(kStretchSeconds, 0.97f, 1.05f)})));
+    arrow->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),
+                                                ScaleTo::create(kStretchSeconds, 0.97f, 1.05f)})));
     return arrow.get();
 }
 

@@ -44,6 +44,8 @@ public:
     // pointingArrow; an earlier arrow stays where it is.
     void showPointingArrow(eng::Vec2 point);
 
+    // Stops the last pointing arrow's bobbing and hides it; nothing when there is none.
+    void hidePointingArrow();
     // Adds the next arrow, an image button "4_Treatment/BoneScene/Arrow.png" at (W - 0.6 x its
     // width, y) in screen space, alone in a menu on the screen at depth 15 that fades in over
     // 0.3 s; the arrow squashes and stretches forever. `pressed` runs on every press. Returns the

@@ -5,6 +5,7 @@
 #include "checkup/BloodPressureScene.h"
 #include "checkup/stethScene.h"
 #include "checkup/tempratureScene.h"
+#include "checkup/throatScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
 #include "clinic/MainMenuScene.h"
@@ -33,7 +34,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::Stethoscope, "stethScene", &stethScene::scene},
 
     // The throat check.
-    {ScreenId::Throat, "throatScene", nullptr},
+    {ScreenId::Throat, "throatScene", &throatScene::scene},
 
     // The blood pressure.
     {ScreenId::BloodPressure, "BloodPressureScene", &BloodPressureScene::scene},

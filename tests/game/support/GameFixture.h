@@ -60,6 +60,13 @@ protected:
                    ? dynamic_cast<T*>(scene->getChildren().front().get())
                    : nullptr;
     }
+    // The running scene as a transition of kind T that brings in the screen `name`; null when
+    // it is anything else.
+    template <class T>
+    T* transitionInto(const std::string& name) const {
+        auto* transition = dynamic_cast<T*>(eng::Director::shared().getRunningScene());
+        return transition && transition->name() == name ? transition : nullptr;
+    }
     // The name of the running scene ("MainMenuScene"; a transition names its incoming scene).
     std::string runningName() const;
     // True while a transition runs.
