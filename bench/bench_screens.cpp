@@ -16,7 +16,9 @@
 
 #include "BenchGame.h"
 #include "BenchRatios.h"
+#include "checkup/BloodPressureScene.h"
 #include "checkup/tempratureScene.h"
+#include "checkup/throatScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
 #include "clinic/MainMenuScene.h"
@@ -92,6 +94,35 @@ const std::vector<Screen>& screens() {
              w.run(dokkly::tempratureScene::scene(), 6.0);
              auto* station = running<dokkly::tempratureScene>();
              return station && station->thermometer && !station->isDragging();
+         }},
+        // The throat check after the spatula has gone into the mouth: the two bacteria hop,
+        // blink, swell and change colour, the next arrow wobbles.
+        {"Throat",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::throatScene::scene(), 0.5);
+             auto* station = running<dokkly::throatScene>();
+             if (!station || !station->spatula) return false;
+             eng::Director& director = eng::Director::shared();
+             eng::Vec2 p = station->spatula->getPosition();
+             director.queueTouch(eng::TouchPhase::Began, 0, p);
+             w.step(1.0 / 60);
+             for (int i = 0; i < 12 && station->isTouchEnabled(); ++i) {
+                 p.y -= 0.05f * director.getWinSize().height;
+                 director.queueTouch(eng::TouchPhase::Moved, 0, p);
+                 w.step(1.0 / 60);
+             }
+             director.queueTouch(eng::TouchPhase::Ended, 0, p);
+             w.step(2.0);
+             return station->bacteriumI && station->nextButton;
+         }},
+        // The blood pressure after the zoom: the body, the dial and the pump, the arrow bobbing.
+        {"BloodPressure",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::BloodPressureScene::scene(), 1.5);
+             auto* station = running<dokkly::BloodPressureScene>();
+             return station && station->body && station->body->getScale() == 1;
          }},
         // The stomach hunt: the darkness with the torch in the middle over the five idling
         // bacteria (two emitters), the cross-hair's arrow pulsing.

@@ -1,7 +1,8 @@
 // Visits played by the `dokkly` program headless on scripts: from launch to the reception
 // (visit_reception.dks, visit_reception_tall.dks on a tall window) and from launch through the
-// reception into the thermometer, snapped into the mouth by a drag, and on to the stethoscope
-// carried onto the heart (visit_thermometer.dks, one script for every shape). Checked: the
+// reception and the four check-ups (the thermometer snapped into the mouth, the stethoscope
+// carried onto the heart, the spatula into the mouth, the pump squeezed eleven times) to the
+// status board (visit_checkups.dks, one script for every shape). Checked: the
 // screens in their order, what they send to the platform side and play, the second visit's
 // interstitial, and a picture of every step (kept under DOKKLY_VISIT_SHOTS/<visit>/<size> for
 // looking at).
@@ -210,15 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Run{"720x1280", DOKKLY_VISIT_SCRIPTS "/visit_reception_tall.dks"}),
     [](const auto& info) { return shapeName(info.param.size); });
 
-class ThermometerVisit : public ::testing::TestWithParam<const char*> {};
+class CheckupVisit : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ThermometerVisit, FromLaunchThroughTheThermometerOntoTheHeart) {
+TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
     const std::string size = GetParam();
-    fs::path shots =
-        playVisit("visit_thermometer", size, DOKKLY_VISIT_SCRIPTS "/visit_thermometer.dks");
+    fs::path shots = playVisit("visit_checkups", size, DOKKLY_VISIT_SCRIPTS "/visit_checkups.dks");
     ASSERT_FALSE(HasFailure());
 
-    const std::vector<std::string> expected = afterTheReception({
+    std::vector<std::string> expected = afterTheReception({
         // The reception's arrow: the station is created, cries, and the click plays.
         "screen Temperature Screen",
         "sound effect Sounds/kid_crying.wav",
@@ -237,28 +237,42 @@ TEST_P(ThermometerVisit, FromLaunchThroughTheThermometerOntoTheHeart) {
         // Its chest piece on the heart: the heartbeat and the monitor, once.
         "sound effect Sounds/heartbeat.wav",
         "sound effect Sounds/ecg.wav",
-        // The next arrow silences them before moving on.
+        // The next arrow silences them before moving on to the throat check.
         "sound stop-effects",
+        "screen Mouth Stick Screen",
+        "sound effect Sounds/btn_click.wav",
+        "scene throatScene",
+        // The spatula touches the mouth during the drag.
+        "sound effect Sounds/aah.wav",
+        // Its next arrow moves on without a click.
+        "screen Blood Pressure Screen",
+        "scene BloodPressureScene",
     });
-    std::vector<std::string> events = visitEvents(shots / "trace.jsonl");
-    ASSERT_GE(events.size(), expected.size());
-    std::vector<std::string> head(events.begin(), events.begin() + expected.size());
-    EXPECT_EQ(head, expected);
-    std::vector<std::string> after(events.begin() + expected.size(), events.end());
-    // While the throat check is not built, the arrow says so.
-    EXPECT_EQ(after, (std::vector<std::string>{"log throatScene is not available yet",
-                                               "sound effect Sounds/btn_click.wav"}));
+    // Ten squeezes pump the needle up, the eleventh lets the air out.
+    expected.insert(expected.end(), 10, "sound effect Sounds/blood_pressure.wav");
+    expected.insert(expected.end(), {
+                                        "sound effect Sounds/air leak.wav",
+                                        "screen Status Screen",
+                                        "sound effect Sounds/btn_click.wav",
+                                        "scene StatusScene",
+                                        // The arm's cross-hair clicks first, then leads on.
+                                        "sound effect Sounds/btn_click.wav",
+                                        "log InjectionScene is not available yet",
+                                    });
+    EXPECT_EQ(visitEvents(shots / "trace.jsonl"), expected);
 
     expectPictures(shots, size,
                    {"01-reception-arrived", "02-thermometer-sob", "03-thermometer-shown",
                     "04-thermometer-let-go", "05-thermometer-snapping", "06-thermometer-reading",
                     "07-stethoscope-box", "08-picker-open", "09-stethoscope-arrived",
-                    "10-stethoscope-on-the-heart"});
+                    "10-stethoscope-on-the-heart", "11-throat-spatula", "12-spatula-going-in",
+                    "13-spatula-in-the-mouth", "14-blood-pressure", "15-needle-at-300",
+                    "16-air-leaking", "17-status-board"});
 }
 
 // The same script on every shape: its points are fractions of the window that hit their
 // targets on 3:4 windows and on the tall one.
-INSTANTIATE_TEST_SUITE_P(WindowShapes, ThermometerVisit,
+INSTANTIATE_TEST_SUITE_P(WindowShapes, CheckupVisit,
                          ::testing::Values("600x800", "768x1024", "720x1280"),
                          [](const auto& info) { return shapeName(info.param); });
 
