@@ -113,19 +113,25 @@ void BaseScene::hidePointingArrow() {
 }
 
 ImageButton* BaseScene::addNextArrow(float y, std::function<void()> pressed) {
+    ImageButton* arrow = addNextArrowAt(this, {0, y}, std::move(pressed));
+    if (arrow) arrow->setPosition(windowSize.width - 0.6f * arrow->getContentSize().width, y);
+    return arrow;
+}
+
+ImageButton* BaseScene::addNextArrowAt(Node* parent, Vec2 point, std::function<void()> pressed) {
     Ref<ImageButton> arrow = ImageButton::create(kNextArrowImage, kNextArrowImage,
                                                  [pressed = std::move(pressed)](ImageButton*) {
                                                      if (pressed) pressed();
                                                  });
-    Ref<Menu> menu = arrow ? Menu::create({arrow.get()}) : Ref<Menu>();
+    Ref<Menu> menu = arrow && parent ? Menu::create({arrow.get()}) : Ref<Menu>();
     if (!menu) {
         log("addNextArrow: the next arrow could not be made");
         return nullptr;
     }
-    arrow->setPosition(windowSize.width - 0.6f * arrow->getContentSize().width, y);
+    arrow->setPosition(point);
     menu->setPosition(0, 0);
     menu->setOpacity(0);
-    addChild(menu.get(), kNextArrowDepth);
+    parent->addChild(menu.get(), kNextArrowDepth);
     menu->runAction(FadeIn::create(kNextArrowFadeSeconds));
     arrow->runAction(
         RepeatForever::create(Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),

@@ -51,6 +51,10 @@ public:
     // 0.3 s; the arrow squashes and stretches forever. `pressed` runs on every press. Returns the
     // arrow (owned by the tree), or null (logged) when it cannot be made.
     eng::ImageButton* addNextArrow(float y, std::function<void()> pressed);
+    // The same arrow at `point` of `parent` (the background, for the treatments), its menu at
+    // `parent`'s origin and depth 15.
+    eng::ImageButton* addNextArrowAt(eng::Node* parent, eng::Vec2 point,
+                                     std::function<void()> pressed);
 
     // The column's buttons.
     virtual void onMenuButtonClicked();

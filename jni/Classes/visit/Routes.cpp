@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/fx/Transitions.h"
 #include "treatment/TummyScene.h"
+#include "treatment/XrayScene.h"
 
 namespace dokkly {
 
@@ -43,7 +44,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::StatusBoard, "StatusScene", &StatusScene::scene},
 
     // The x-ray.
-    {ScreenId::Xray, "XrayScene", nullptr},
+    {ScreenId::Xray, "XrayScene", &XrayScene::scene},
 
     // The bone setting and cast.
     {ScreenId::BoneSetting, "OperationScene", nullptr},

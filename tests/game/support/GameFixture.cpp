@@ -48,6 +48,12 @@ bool showing(const eng::Sprite* sprite, const std::string& file) {
     return sprite && sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
 }
 
+size_t actionsIn(const eng::Node* root) {
+    size_t count = root->getNumberOfRunningActions();
+    for (const eng::Ref<eng::Node>& child : root->getChildren()) count += actionsIn(child.get());
+    return count;
+}
+
 void GameFixture::SetUp() {
     eng::setLogToStderr(false);
     eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });

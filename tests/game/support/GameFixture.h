@@ -93,4 +93,7 @@ eng::Vec2 centreOf(const eng::Node* node);
 // Whether `sprite` shows the picture of `file` (by texture, as the cache holds it).
 bool showing(const eng::Sprite* sprite, const std::string& file);
 
+// Running actions of `root` and every node beneath it: what a screen that has left must not have.
+size_t actionsIn(const eng::Node* root);
+
 }  // namespace gametest
