@@ -4,8 +4,9 @@
 //
 // The render thread is the engine thread: nativeInit and nativeDrawFrame make the thread that
 // calls them the engine thread (a host may move rendering to a new thread after a context loss).
-// Touches, keys, pause and resume that arrive on any other thread are copied and posted to the
-// engine-thread queue, which the next frame drains first.
+// Touches, keys and the director's part of pause and resume that arrive on any other thread are
+// copied and posted to the engine-thread queue, which the next frame drains first. The sound's
+// part of pause and resume is done at once on the calling thread (the audio engine's lock).
 //
 // The frame that ends the director (the menu key, the quit dialog's yes) is followed by one call
 // of GameActivity.finishGame, and every native after it is ignored (GameEnd.h).
@@ -115,6 +116,9 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeDrawFrame(JNIEnv*, 
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativePause(JNIEnv*, jclass) {
     if (dokkly::host::ignoredAfterEnd("nativePause")) return;
+    // At once, on this thread: a host that pauses from its UI thread may draw no frame before
+    // it comes back.
+    eng::AudioEngine::shared().enterBackground();
     onEngineThread([] {
         if (state().app) state().app->applicationDidEnterBackground();
     });
@@ -122,6 +126,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativePause(JNIEnv*, jcla
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeResume(JNIEnv*, jclass) {
     if (dokkly::host::ignoredAfterEnd("nativeResume")) return;
+    eng::AudioEngine::shared().enterForeground();
     onEngineThread([] {
         if (state().app) state().app->applicationWillEnterForeground();
     });

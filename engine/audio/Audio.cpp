@@ -1,12 +1,15 @@
-// AudioEngine on SDL_mixer: device, music and chunk caches, the recorder. Depends on SDL2_mixer,
-// engine/res/FileUtils.h and engine/base/Log.h.
+// AudioEngine on SDL_mixer: device, music and chunk caches, the recorder, the background hold.
+// Depends on SDL2_mixer, engine/res/FileUtils.h and engine/base/Log.h.
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
@@ -28,10 +31,24 @@ void logMissing(const std::string& name, const char* why) {
 }  // namespace
 
 struct AudioEngine::Impl {
+    // Held by every operation that calls the device or reads what another thread writes (the
+    // background state, `silent`, the recorder); the engine thread's caches need no lock.
+    mutable std::mutex lock;
     bool initialized = false;
     bool initResult = false;
     // True when no device is open (asked to be mute, or the device failed): record only.
+    // Written under the lock.
     bool silent = true;
+    // The application is in the background: every sound is held (see Audio.h).
+    bool background = false;
+    // The game's own pause of its music: the music sounds in the foreground only without it.
+    bool musicPausedByGame = false;
+    // The volumes the background set to 0 (a sound started while held cannot be heard even
+    // before it is paused), given back in the foreground.
+    int musicVolume = MIX_MAX_VOLUME;
+    int masterVolume = MIX_MAX_VOLUME;
+    // Channels the background paused; channel numbers index it.
+    std::vector<bool> held;
     std::function<void(const Event&)> recorder;
     // Decoded sounds by name; a null entry remembers a file that cannot be played.
     std::map<std::string, Mix_Chunk*, std::less<>> chunks;
@@ -60,6 +77,77 @@ struct AudioEngine::Impl {
         return sound;
     }
 
+    // With the lock held and a device open: silences and pauses everything that plays, and
+    // remembers which channels it paused.
+    void holdDevice() {
+        musicVolume = Mix_VolumeMusic(0);
+        masterVolume = Mix_MasterVolume(0);
+        Mix_PauseMusic();
+        held.assign(kEffectChannels, false);
+        for (int channel = 0; channel < kEffectChannels; ++channel) holdChannel(channel);
+    }
+
+    // With the lock held: pauses `channel` if it plays and is not paused already.
+    void holdChannel(int channel) {
+        if (channel < 0 || channel >= static_cast<int>(held.size())) return;
+        if (Mix_Playing(channel) && !Mix_Paused(channel)) {
+            Mix_Pause(channel);
+            held[channel] = true;
+        }
+    }
+
+    // With the lock held and a device open: the reverse of holdDevice. The music goes on only
+    // when the game has not paused it.
+    void releaseDevice() {
+        for (size_t channel = 0; channel < held.size(); ++channel) {
+            if (held[channel]) Mix_Resume(static_cast<int>(channel));
+        }
+        held.clear();
+        Mix_MasterVolume(masterVolume);
+        Mix_VolumeMusic(musicVolume);
+        if (!musicPausedByGame) Mix_ResumeMusic();
+    }
+
+    // With the lock held: what the music channel does, for the log.
+    const char* musicState() const {
+        if (silent) return "silent";
+        if (!Mix_PlayingMusic()) return "none";
+        return Mix_PausedMusic() ? "paused" : "playing";
+    }
+
+    int heldCount() const {
+        int count = 0;
+        for (size_t channel = 0; channel < held.size(); ++channel) {
+            count += held[channel] && Mix_Playing(static_cast<int>(channel));
+        }
+        return count;
+    }
+
+    // Either half of a trip to the background, from any thread: the state, the device, a log
+    // line of what the device does now, and the record.
+    void trip(bool toBackground) {
+        std::function<void(const Event&)> recordNow;
+        const char* musicNow = nullptr;
+        int effects = 0;
+        {
+            std::lock_guard hold(lock);
+            if (background == toBackground) return;
+            background = toBackground;
+            if (toBackground && !silent) holdDevice();
+            effects = heldCount();
+            if (!toBackground && !silent) releaseDevice();
+            musicNow = musicState();
+            recordNow = recorder;
+        }
+        // Outside the lock, so a recorder may ask the engine what it is doing.
+        if (toBackground) {
+            log("Audio: background: music %s, %d effects held", musicNow, effects);
+        } else {
+            log("Audio: foreground: music %s, %d effects go on", musicNow, effects);
+        }
+        if (recordNow) recordNow(Event{toBackground ? "background" : "foreground", {}, false});
+    }
+
     void freeAll() {
         for (auto& [name, chunk] : chunks)
             if (chunk) Mix_FreeChunk(chunk);
@@ -82,8 +170,8 @@ AudioEngine::~AudioEngine() = default;
 bool AudioEngine::init(bool mute) {
     Impl& a = *impl_;
     if (a.initialized) return a.initResult;
+    // Not initialised means silent (a fresh engine, or one shut down).
     a.initialized = true;
-    a.silent = true;
     a.initResult = true;
     if (mute) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -100,13 +188,22 @@ bool AudioEngine::init(bool mute) {
     Mix_AllocateChannels(kEffectChannels);
     // Sounds looked up while silent were not decoded; they are looked up again now.
     a.freeAll();
+    std::lock_guard hold(a.lock);
     a.silent = false;
+    // The application went to the background before the device was open.
+    if (a.background) a.holdDevice();
     return true;
 }
 
 void AudioEngine::shutdown() {
     Impl& a = *impl_;
+    std::lock_guard hold(a.lock);
     if (!a.silent) {
+        if (a.background) {
+            // The mixer keeps its volumes across a close: a later device starts unheld.
+            Mix_MasterVolume(a.masterVolume);
+            Mix_VolumeMusic(a.musicVolume);
+        }
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
@@ -117,6 +214,9 @@ void AudioEngine::shutdown() {
     }
     a.silent = true;
     a.initialized = false;
+    a.background = false;
+    a.musicPausedByGame = false;
+    a.held.clear();
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop, bool paused) {
@@ -124,6 +224,8 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop, bool p
     a.record("music", file, loop);
     if (paused) a.record("pause");
     Mix_Music* m = a.find(a.music, file, [](const char* path) { return Mix_LoadMUS(path); });
+    std::lock_guard hold(a.lock);
+    a.musicPausedByGame = paused;
     if (a.silent) return;
     if (!m) {
         // The new music replaces the old even when it cannot play: the old one stops.
@@ -131,57 +233,94 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop, bool p
         return;
     }
     // The mixer may fill a buffer between the start and the pause; at volume 0 it fills silence.
-    const int volume = paused ? Mix_VolumeMusic(0) : 0;
+    // In the background the volume is 0 already, and stays so until the foreground.
+    const bool quiet = paused && !a.background;
+    const int volume = quiet ? Mix_VolumeMusic(0) : 0;
     if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) logMissing(file, Mix_GetError());
-    if (paused) {
-        Mix_PauseMusic();
-        Mix_VolumeMusic(volume);
-    }
+    if (paused || a.background) Mix_PauseMusic();
+    if (quiet) Mix_VolumeMusic(volume);
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    impl_->record("pause");
-    if (!impl_->silent) Mix_PauseMusic();
+    Impl& a = *impl_;
+    a.record("pause");
+    std::lock_guard hold(a.lock);
+    a.musicPausedByGame = true;
+    if (!a.silent) Mix_PauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    impl_->record("resume");
-    if (!impl_->silent) Mix_ResumeMusic();
+    Impl& a = *impl_;
+    a.record("resume");
+    std::lock_guard hold(a.lock);
+    a.musicPausedByGame = false;
+    if (!a.silent && !a.background) Mix_ResumeMusic();
 }
 
 void AudioEngine::stopBackgroundMusic() {
-    impl_->record("stop");
-    if (!impl_->silent) Mix_HaltMusic();
+    Impl& a = *impl_;
+    a.record("stop");
+    std::lock_guard hold(a.lock);
+    if (!a.silent) Mix_HaltMusic();
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     Impl& a = *impl_;
     a.record("effect", file, loop);
     Mix_Chunk* chunk = a.find(a.chunks, file, [](const char* path) { return Mix_LoadWAV(path); });
+    std::lock_guard hold(a.lock);
     if (a.silent || !chunk) return 0;
-    if (Mix_PlayChannel(-1, chunk, loop ? -1 : 0) < 0) return 0;  // every channel is busy
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return 0;  // every channel is busy
+    if (a.background) a.holdChannel(channel);
     if (++a.nextEffectId == 0) ++a.nextEffectId;
     return a.nextEffectId;
 }
 
 void AudioEngine::stopAllEffects() {
-    impl_->record("stop-effects");
-    if (!impl_->silent) Mix_HaltChannel(-1);
+    Impl& a = *impl_;
+    a.record("stop-effects");
+    std::lock_guard hold(a.lock);
+    if (a.silent) return;
+    Mix_HaltChannel(-1);
+    std::fill(a.held.begin(), a.held.end(), false);
+}
+
+void AudioEngine::enterBackground() {
+    impl_->trip(true);
+}
+
+void AudioEngine::enterForeground() {
+    impl_->trip(false);
+}
+
+bool AudioEngine::isInBackground() const {
+    std::lock_guard hold(impl_->lock);
+    return impl_->background;
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
+    std::lock_guard hold(impl_->lock);
     return !impl_->silent && Mix_PlayingMusic() != 0;
 }
 
 bool AudioEngine::isBackgroundMusicPaused() const {
+    std::lock_guard hold(impl_->lock);
     return !impl_->silent && Mix_PlayingMusic() != 0 && Mix_PausedMusic() != 0;
 }
 
 int AudioEngine::playingEffectCount() const {
+    std::lock_guard hold(impl_->lock);
     return impl_->silent ? 0 : Mix_Playing(-1);
 }
 
+int AudioEngine::heldEffectCount() const {
+    std::lock_guard hold(impl_->lock);
+    return impl_->heldCount();
+}
+
 void AudioEngine::setRecorder(std::function<void(const Event&)> recorder) {
+    std::lock_guard hold(impl_->lock);
     impl_->recorder = std::move(recorder);
 }
 

@@ -2,7 +2,9 @@
 //
 // Native methods that the platform side calls on its own threads copy their arguments into a
 // closure and post it here; the director drains the queue at the start of every frame, on the
-// engine thread. This holds the only lock in the program. Depends on nothing but the C++ library.
+// engine thread. This is the one way game work crosses threads (besides it only the log, the
+// trace and the audio engine's hold for the background keep locks). Depends on nothing but the
+// C++ library.
 #pragma once
 
 #include <cstddef>

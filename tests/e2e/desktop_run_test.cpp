@@ -221,8 +221,9 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
             }
         } else if (kind == "sound") {
             ASSERT_TRUE(has("op", &e2e::JsonValue::isString));
-            static const std::set<std::string> ops{"music",  "effect", "pause",
-                                                   "resume", "stop",   "stop-effects"};
+            static const std::set<std::string> ops{"music",        "effect",     "pause",
+                                                   "resume",       "stop",       "stop-effects",
+                                                   "background",   "foreground"};
             EXPECT_TRUE(ops.count(o.at("op").string())) << o.at("op").string();
         } else if (kind == "scene") {
             EXPECT_TRUE(has("name", &e2e::JsonValue::isString));
@@ -238,7 +239,7 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
     EXPECT_TRUE(captureAtHalfSecond);
 
     // What the script sent reached the game through the natives: the ad report the mediation
-    // (its log line), the trip to the background the music (paused, then resumed).
+    // (its log line), the trip to the background the sound (held, then let go).
     std::vector<std::string> seen;
     for (const e2e::JsonObject& o : lines) {
         const std::string& kind = o.at("kind").string();
@@ -248,13 +249,13 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
             seen.push_back("ready");
         }
         if (kind == "sound" &&
-            (o.at("op").string() == "pause" || o.at("op").string() == "resume")) {
+            (o.at("op").string() == "background" || o.at("op").string() == "foreground")) {
             seen.push_back(o.at("op").string());
         }
     }
     // The report is queued for the engine thread like every platform report, so it is handled
-    // at the next frame, after the pause the script sent just after it took effect.
-    EXPECT_EQ(seen, (std::vector<std::string>{"pause", "ready", "resume"}));
+    // at the next frame, after the trip to the background the script sent just after it.
+    EXPECT_EQ(seen, (std::vector<std::string>{"background", "ready", "foreground"}));
     // The script ran 2.25 s of game time.
     EXPECT_LE(lastT, 2.25 + 1e-6);
 }

@@ -1,75 +1,24 @@
 // The audio engine on SDL_mixer's dummy driver (real mixing, no sound card) and muted: every
 // operation reaches the recorder, music and effects play, stop and pause as asked (music also
-// starts paused), a missing file is logged once and is silent, and a sound decodes once.
+// starts paused), a missing file is logged once and is silent, a sound decodes once, and a trip
+// to the background holds every sound without touching the game's own music state.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
-#include "engine/res/FileUtils.h"
-#include "support/LogCapture.h"
+#include "support/AudioFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using eng::AudioEngine;
-
-// A mono 16-bit PCM WAV file of `seconds` of a quiet square wave.
-void writeWav(const fs::path& path, double seconds) {
-    const uint32_t rate = 22050;
-    const uint32_t samples = static_cast<uint32_t>(rate * seconds);
-    const uint32_t dataBytes = samples * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 2000 : -2000));
-}
-
-class Audio : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir = fs::temp_directory_path() /
-              ("dokkly_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir / "Sounds");
-        writeWav(dir / "Sounds" / "bg.wav", 3.0);
-        writeWav(dir / "Sounds" / "tummy_bg.wav", 3.0);
-        writeWav(dir / "Sounds" / "btn_click.wav", 3.0);
-        eng::FileUtils::shared().setContentRoot(dir.string());
-        audio().setRecorder([this](const AudioEngine::Event& e) { events.push_back(e); });
-    }
-    void TearDown() override {
-        audio().setRecorder({});
-        audio().shutdown();
-        fs::remove_all(dir);
-    }
-    static AudioEngine& audio() { return AudioEngine::shared(); }
-    // The name the game uses for a sound in the test's content folder.
-    static std::string sound(const std::string& file) { return "Sounds/" + file; }
-
-    fs::path dir;
-    std::vector<AudioEngine::Event> events;
-    testsupport::LogCapture logs;
-};
+using Audio = testsupport::AudioFixture;
 
 TEST_F(Audio, EveryOperationReachesTheRecorderInOrderMutedOrNot) {
     for (bool mute : {true, false}) {
@@ -205,3 +154,96 @@ TEST_F(Audio, OperationsBeforeInitAreRecordedAndSilent) {
 }
 
 }  // namespace
+
+// The background holds the music and every effect where they are, also what the game starts
+// meanwhile, and the foreground lets them all go on.
+TEST_F(Audio, TheBackgroundHoldsMusicAndEffectsAndTheForegroundLetsThemGoOn) {
+    ASSERT_TRUE(audio().init(false));
+    audio().playBackgroundMusic(sound("bg.wav"), true);
+    audio().playEffect(sound("btn_click.wav"), true);
+    audio().enterBackground();
+    EXPECT_TRUE(audio().isInBackground());
+    EXPECT_TRUE(audio().isBackgroundMusicPaused());
+    EXPECT_EQ(audio().heldEffectCount(), 1);
+    EXPECT_TRUE(logs.has("Audio: background: music paused, 1 effects held"));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_MasterVolume(-1), 0);
+
+    EXPECT_NE(audio().playEffect(sound("btn_click.wav"), false), 0u);
+    EXPECT_EQ(audio().heldEffectCount(), 2);
+    EXPECT_EQ(audio().playingEffectCount(), 2);
+
+    audio().enterForeground();
+    EXPECT_FALSE(audio().isInBackground());
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_FALSE(audio().isBackgroundMusicPaused());
+    EXPECT_EQ(audio().heldEffectCount(), 0);
+    EXPECT_EQ(audio().playingEffectCount(), 2);
+    EXPECT_TRUE(logs.has("Audio: foreground: music playing, 2 effects go on"));
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+}
+
+// What the game does with its music before and during a trip to the background decides what
+// sounds when it comes back; the background never changes the game's own pause (a muted game
+// stays muted).
+TEST_F(Audio, TheForegroundGivesBackTheMusicAsTheGameLeftIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> before, during;
+        bool playing, paused;
+    } cases[] = {
+        {"playing", [] {}, [] {}, true, false},
+        {"muted before", [] { audio().pauseBackgroundMusic(); }, [] {}, true, true},
+        {"muted during", [] {}, [] { audio().pauseBackgroundMusic(); }, true, true},
+        {"unmuted during", [] { audio().pauseBackgroundMusic(); },
+         [] { audio().resumeBackgroundMusic(); }, true, false},
+        {"new music during", [] {},
+         [] { audio().playBackgroundMusic(sound("tummy_bg.wav"), true); }, true, false},
+        {"new music started paused during", [] {},
+         [] { audio().playBackgroundMusic(sound("tummy_bg.wav"), true, true); }, true, true},
+        {"new music started playing during, muted before", [] { audio().pauseBackgroundMusic(); },
+         [] { audio().playBackgroundMusic(sound("tummy_bg.wav"), true); }, true, false},
+        {"stopped during", [] {}, [] { audio().stopBackgroundMusic(); }, false, false},
+    };
+    ASSERT_TRUE(audio().init(false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio().playBackgroundMusic(sound("bg.wav"), true);
+        c.before();
+        audio().enterBackground();
+        c.during();
+        // Nothing the game does makes the music heard while in the background.
+        EXPECT_EQ(audio().isBackgroundMusicPaused(), audio().isBackgroundMusicPlaying());
+        audio().enterForeground();
+        EXPECT_EQ(audio().isBackgroundMusicPlaying(), c.playing);
+        EXPECT_EQ(audio().isBackgroundMusicPaused(), c.paused);
+        EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    }
+}
+
+// A second enterBackground or a stray enterForeground does nothing; each trip is recorded once,
+// also without a device; one that began before the device was open holds what it then plays.
+TEST_F(Audio, EachTripIsRecordedOnceAndOneBeforeTheDeviceHoldsItToo) {
+    audio().enterForeground();
+    audio().enterBackground();
+    audio().enterBackground();
+    ASSERT_TRUE(audio().init(false));
+    audio().playBackgroundMusic(sound("bg.wav"), true);
+    EXPECT_TRUE(audio().isBackgroundMusicPaused());
+    audio().enterForeground();
+    audio().enterForeground();
+    EXPECT_FALSE(audio().isBackgroundMusicPaused());
+    std::vector<std::string> ops;
+    for (const AudioEngine::Event& e : events) ops.push_back(e.op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"background", "music", "foreground"}));
+    EXPECT_EQ(logs.count("Audio: background: music silent, 0 effects held"), 1u);
+
+    // Shut down in the background: the next device starts unheld, at full volume.
+    audio().enterBackground();
+    audio().shutdown();
+    EXPECT_FALSE(audio().isInBackground());
+    ASSERT_TRUE(audio().init(false));
+    audio().playBackgroundMusic(sound("bg.wav"), true);
+    EXPECT_FALSE(audio().isBackgroundMusicPaused());
+}

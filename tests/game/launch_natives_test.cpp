@@ -144,23 +144,28 @@ TEST_F(Launch, ASecondRendererInitKeepsTheGameAndPostsComeToForeground) {
     eng::NotificationCenter::shared().removeAllObservers(this);
 }
 
-TEST_F(Launch, BackgroundPausesTheMusicThenTheDirectorAndForegroundResumesInReverse) {
+// On the engine thread both parts of a trip to the background act at once: the sound is held,
+// then the director pauses; coming back the sound goes on, then the director resumes. The game's
+// own music state is left alone (no "pause" or "resume" of its music).
+TEST_F(Launch, BackgroundHoldsTheSoundAndPausesTheDirectorForegroundLetsBoth) {
     nativeInit(768, 1024);
     drawFrame();
-    // Whether the director was paused when each music operation happened.
+    // Whether the director was paused when each sound operation happened.
     std::vector<std::string> seen;
     eng::AudioEngine::shared().setRecorder([&](const eng::AudioEngine::Event& e) {
         seen.push_back(e.op + (eng::Director::shared().isPaused() ? " (paused)" : ""));
     });
 
     Java_dokkly_engine_GameRenderer_nativePause(jvm.env(), nullptr);
-    drawFrame();
     EXPECT_TRUE(eng::Director::shared().isPaused());
-    Java_dokkly_engine_GameRenderer_nativeResume(jvm.env(), nullptr);
+    EXPECT_TRUE(eng::AudioEngine::shared().isInBackground());
     drawFrame();
+    Java_dokkly_engine_GameRenderer_nativeResume(jvm.env(), nullptr);
     EXPECT_FALSE(eng::Director::shared().isPaused());
+    EXPECT_FALSE(eng::AudioEngine::shared().isInBackground());
+    drawFrame();
 
-    EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"background", "foreground (paused)"}));
 }
 
 // The two ways a child ends the game: the menu key, and the quit dialog's yes (the back key on

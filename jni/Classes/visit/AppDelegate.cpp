@@ -8,7 +8,6 @@
 #include "engine/base/Random.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "frame/SoundManager.h"
 #include "visit/Routes.h"
 
 using namespace dokkly;
@@ -48,11 +47,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    SoundManager::sharedSoundManager()->pauseBackgroundMusic();
     eng::Director::shared().pause();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     eng::Director::shared().resume();
-    SoundManager::sharedSoundManager()->resumeBackgroundMusic();
 }

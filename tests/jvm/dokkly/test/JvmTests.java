@@ -88,6 +88,8 @@ public final class JvmTests {
         CASES.put("back_key_asks_to_quit_and_leads_home",
             new Case(JvmTests::backKey, JvmTests::backKeyLog));
         CASES.put("pause_stops_input_until_resume", new Case(JvmTests::pauseResume, null));
+        CASES.put("pause_from_the_ui_thread_silences_the_music_at_once",
+            new Case(JvmTests::pauseSilencesAtOnce, JvmTests::pauseSilencesAtOnceLog));
         CASES.put("quit_dialog_yes_finishes_the_game",
             new Case(JvmTests::quitDialogYes, JvmTests::endedGameLog));
         CASES.put("menu_key_finishes_the_game", new Case(JvmTests::menuKey, JvmTests::endedGameLog));
@@ -553,6 +555,40 @@ public final class JvmTests {
         for (String line : after) {
             Check.isTrue(!line.startsWith("Kippo Ad Services"), "the mediation ran: " + line);
         }
+    }
+
+    static final String PAUSING = "@@pausing";
+    static final String PAUSED = "@@paused";
+    static final String RESUMING = "@@resuming";
+    static final String RESUMED = "@@resumed";
+
+    // The ui thread sends the application to the background and the render thread draws no
+    // frame after it, as an Android host does when its surface goes: the title screen's music is
+    // paused before nativePause returns (the audio engine's log line reads the device's state).
+    // Coming back from the ui thread, the music plays again at once, and the game at the next
+    // frame.
+    static void pauseSilencesAtOnce(Harness h) throws Exception {
+        h.launch();
+        h.frames(30);
+        System.err.println(PAUSING);
+        h.pause();
+        System.err.println(PAUSED);
+        Thread.sleep(300);
+        System.err.println(RESUMING);
+        h.resume();
+        System.err.println(RESUMED);
+        int before = PlatformCalls.count();
+        h.tapPlay();
+        Check.isTrue(h.framesUntil(before, Check.screen("Character Selection"), 90) >= 0,
+            "play after the resume");
+    }
+
+    static void pauseSilencesAtOnceLog(List<String> log) {
+        Check.equal(List.of("Audio: background: music paused, 0 effects held"),
+            between(log, PAUSING, PAUSED), "log of the pause");
+        Check.equal(List.of(), between(log, PAUSED, RESUMING), "log while in the background");
+        Check.equal(List.of("Audio: foreground: music playing, 0 effects go on"),
+            between(log, RESUMING, RESUMED), "log of the resume");
     }
 
     static void visitCharacterSelection(Harness h, int before) {
