@@ -874,7 +874,8 @@ public final class JvmTests {
         new ScriptPlayer(h).play(script("tour.dks"));
         List<PlatformCalls.Call> calls = Harness.calls();
         Check.equal(List.of("Home Screen", "Character Selection", "Reception Screen",
-                        "Temperature Screen", "Stethoscope Screen"),
+                        "Temperature Screen", "Stethoscope Screen", "Mouth Stick Screen",
+                        "Blood Pressure Screen", "Status Screen"),
             screenNames(calls), "screens of the tour");
         Check.once(calls, Check.event("Game_Play", "Button", "Play"), "play event");
         Check.once(calls, Check.event("Game_Play", "Selection", "Fiona"), "Fiona picked");
