@@ -70,6 +70,20 @@ void GameWorld::tap(float fx, float fy) {
     eng::Director::shared().stepFrames(1);
 }
 
+void GameWorld::drag(float fx1, float fy1, float fx2, float fy2, int moves) {
+    eng::Director& director = eng::Director::shared();
+    eng::Vec2 from{fx1 * float(width_), fy1 * float(height_)};
+    eng::Vec2 to{fx2 * float(width_), fy2 * float(height_)};
+    director.queueTouch(eng::TouchPhase::Began, 0, from);
+    director.stepFrames(1);
+    for (int i = 1; i <= moves; ++i) {
+        director.queueTouch(eng::TouchPhase::Moved, 0, from.lerp(to, float(i) / float(moves)));
+        director.stepFrames(1);
+    }
+    director.queueTouch(eng::TouchPhase::Ended, 0, to);
+    director.stepFrames(1);
+}
+
 void GameWorld::key(eng::Key key) {
     eng::Director::shared().queueKey(key);
     eng::Director::shared().stepFrames(1);

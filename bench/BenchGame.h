@@ -42,6 +42,8 @@ public:
     // A tap at a fraction of the window's width and height (from the lower-left corner): down,
     // one frame, up, one frame.
     void tap(float fx, float fy);
+    // A drag between two fractions of the window: down, `moves` moves one a frame, up.
+    void drag(float fx1, float fy1, float fx2, float fy2, int moves);
     // The key, delivered at the next frame (which this runs).
     void key(eng::Key key);
 

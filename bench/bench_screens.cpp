@@ -5,7 +5,8 @@
 // of a 60 Hz frame.
 //
 // A screen is an entry of kScreens: how to bring it into its steady state. Names of runs:
-// "BM_Screen/<screen>/<W>x<H>/engine" and ".../sdl".
+// "BM_Screen/<screen>/<W>x<H>/engine" and ".../sdl". The pill maze's world step alone,
+// "BM_PillMazeWorldStep/<W>x<H>", is held against that maze's whole frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -22,9 +23,12 @@
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
 #include "clinic/MainMenuScene.h"
+#include "engine/base/Random.h"
 #include "engine/platform/DrawRecording.h"
 #include "engine/scene/Director.h"
 #include "frame/GameManager.h"
+#include "treatment/PillMazeScene.h"
+#include "treatment/PillThrowScene.h"
 #include "treatment/TummyScene.h"
 
 namespace {
@@ -44,6 +48,27 @@ T* running() {
     eng::Scene* scene = eng::Director::shared().getRunningScene();
     if (!scene || scene->isTransition() || scene->getChildren().empty()) return nullptr;
     return dynamic_cast<T*>(scene->getChildren().front().get());
+}
+
+// Seeds the strong source so that the pill maze draws maze 2 (97 walls, the larger world).
+void seedForMaze2() {
+    for (uint64_t seed = 1;; ++seed) {
+        eng::random::lockSeeds(seed);
+        bool maze2 = dokkly::PillMazeScene::mazeIndexFor(eng::random::strong32()) == 1;
+        // Again, so that the maze's own draw is that first one.
+        eng::random::lockSeeds(seed);
+        if (maze2) return;
+    }
+}
+
+// The pill maze after a drag down and to the right: the pill has rolled along the walls and
+// rests against them, touching, and the world steps every frame.
+bool startPillMaze(GameWorld& w) {
+    seedForMaze2();
+    w.run(dokkly::PillMazeScene::scene(), 0.5);
+    w.drag(0.5f, 0.5f, 0.53f, 0.47f, 10);
+    w.step(3);
+    return running<dokkly::PillMazeScene>() != nullptr;
 }
 
 const std::vector<Screen>& screens() {
@@ -132,6 +157,15 @@ const std::vector<Screen>& screens() {
              auto* hunt = running<dokkly::TummyScene>();
              return hunt && hunt->bacteriaReady && hunt->darkLayer;
          }},
+        // The pill maze, its world stepped once a frame with the pill against the walls.
+        {"PillMaze", [](GameWorld& w) { return startPillMaze(w); }},
+        // The pill throw: the patient walks and animates, the pill waits, the column is closed.
+        {"PillThrow",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::PillThrowScene::scene(), 1.0);
+             return running<dokkly::PillThrowScene>() != nullptr;
+         }},
     };
     return all;
 }
@@ -191,6 +225,25 @@ void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
     state.counters["calls"] = double(recording.calls.size());
 }
 
+// The pill maze's world step alone (10 and 10 iterations), in the maze's steady state: what the
+// physics takes of the maze's whole frame.
+std::string worldStepName(Size size) {
+    return "BM_PillMazeWorldStep/" + std::to_string(size.width) + "x" +
+           std::to_string(size.height);
+}
+
+void worldStep(benchmark::State& state, Size size) {
+    GameWorld world(size.width, size.height);
+    dokkly::PillMazeScene* maze = world.ok() && startPillMaze(world)
+                                      ? running<dokkly::PillMazeScene>()
+                                      : nullptr;
+    if (!maze) {
+        state.SkipWithError("the pill maze did not reach its steady state");
+        return;
+    }
+    for (auto _ : state) maze->world->step(1.0f / 60, 10, 10);
+}
+
 bool registerScreens() {
     using dokkly::bench::budget;
     using dokkly::bench::kFrameBudget;
@@ -210,6 +263,20 @@ bool registerScreens() {
             // A quarter of the frame here leaves room for a phone several times slower.
             budget(engine, kFrameBudget, 0.25, label + ": frame / 16.7 ms");
         }
+    }
+    for (Size size : kSizes) {
+        std::string step = worldStepName(size);
+        benchmark::RegisterBenchmark(step.c_str(), [size](benchmark::State& st) {
+            worldStep(st, size);
+        })->Unit(benchmark::kMillisecond);
+        const Screen* maze = nullptr;
+        for (const Screen& s : screens()) {
+            if (std::string(s.name) == "PillMaze") maze = &s;
+        }
+        if (!maze) continue;
+        ratio(step, runName(*maze, size, "engine"), 0.1,
+              "PillMaze " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                  ": world step / the maze's whole frame");
     }
     return true;
 }

@@ -339,3 +339,36 @@ TEST_F(Frame, ThePointingArrowBobsTenDesignPointsAndASecondOneLeavesTheFirstInPl
 }
 
 }  // namespace
+
+TEST_F(Frame, ANodeKeptInsideTheWindowMovesOnlyAsFarAsItSticksOut) {
+    // On 720 x 1280 the 960 point wide background shows from x 120 to 840 of its own space.
+    openWindow(720, 1280);
+    FramedScreen* screen = start();
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* what;
+        Vec2 at;  // background space; the node is 100 x 60 points
+        float growth;
+        Vec2 kept;
+    } cases[] = {
+        {"inside", {480, 640}, 1, {480, 640}},
+        {"out on the left", {100, 640}, 1, {170, 640}},
+        {"out on the right", {860, 640}, 1, {790, 640}},
+        {"out at the top and right", {830, 1270}, 1, {790, 1250}},
+        {"out at the bottom", {480, 10}, 1, {480, 30}},
+        {"inside until it grows", {785, 640}, 1.1f, {785, 640}},
+        {"grown out on the right", {790, 640}, 1.2f, {780, 640}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<eng::Node> node = eng::Node::create();
+        node->setContentSize({100, 60});
+        node->setAnchorPoint({0.5f, 0.5f});
+        node->setPosition(c.at);
+        screen->background->addChild(node.get());
+        screen->keepInsideWindow(node.get(), c.growth);
+        EXPECT_NEAR(node->getPositionX(), c.kept.x, 1e-3f);
+        EXPECT_NEAR(node->getPositionY(), c.kept.y, 1e-3f);
+        node->removeFromParent();
+    }
+}

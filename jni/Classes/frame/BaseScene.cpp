@@ -1,5 +1,7 @@
 #include "frame/BaseScene.h"
 
+#include <algorithm>
+
 #include "engine/action/Actions.h"
 #include "engine/fx/TransitionScene.h"
 #include "engine/scene/Director.h"
@@ -137,6 +139,23 @@ ImageButton* BaseScene::addNextArrowAt(Node* parent, Vec2 point, std::function<v
         RepeatForever::create(Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),
                                                 ScaleTo::create(kStretchSeconds, 0.97f, 1.05f)})));
     return arrow.get();
+}
+
+void BaseScene::keepInsideWindow(Node* node, float growth) {
+    if (!node || !node->getParent()) return;
+    Size window = Director::shared().getWinSize();
+    Rect box = node->boundingBoxIn(nullptr);
+    Size grown = box.size * growth;
+    box = Rect(box.center() - Vec2(grown.width, grown.height) * 0.5f, grown);
+    // The left and bottom edges win when the node is larger than the window.
+    Vec2 shift(std::min(0.0f, window.width - box.maxX()),
+               std::min(0.0f, window.height - box.maxY()));
+    if (box.minX() < 0) shift.x = -box.minX();
+    if (box.minY() < 0) shift.y = -box.minY();
+    if (shift == Vec2()) return;
+    Node* parent = node->getParent();
+    Vec2 at = parent->convertToWorldSpace(node->getPosition());
+    node->setPosition(parent->convertToNodeSpace(at + shift));
 }
 
 void BaseScene::onMenuButtonClicked() {

@@ -55,6 +55,11 @@ public:
     // `parent`'s origin and depth 15.
     eng::ImageButton* addNextArrowAt(eng::Node* parent, eng::Vec2 point,
                                      std::function<void()> pressed);
+    // Moves `node` (placed in its parent's space) just far enough that its box, grown about its
+    // centre by `growth` (the largest scale its actions give it), lies inside the window, where
+    // a window narrower than 3:4 crops the background's sides. A node that fits stays where it
+    // is; one larger than the window keeps its left and bottom edges inside.
+    void keepInsideWindow(eng::Node* node, float growth = 1);
 
     // The column's buttons.
     virtual void onMenuButtonClicked();

@@ -12,6 +12,8 @@
 #include "clinic/StatusScene.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Transitions.h"
+#include "treatment/PillMazeScene.h"
+#include "treatment/PillThrowScene.h"
 #include "treatment/TummyScene.h"
 #include "treatment/XrayScene.h"
 
@@ -56,10 +58,10 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::Stomach, "TummyScene", &TummyScene::scene},
 
     // The pill maze.
-    {ScreenId::PillMaze, "PillMazeScene", nullptr},
+    {ScreenId::PillMaze, "PillMazeScene", &PillMazeScene::scene},
 
     // The pill throw.
-    {ScreenId::PillThrow, "PillThrowScene", nullptr},
+    {ScreenId::PillThrow, "PillThrowScene", &PillThrowScene::scene},
 
     // The end of the visit.
     {ScreenId::EndOfVisit, "EndGameScene", nullptr},
