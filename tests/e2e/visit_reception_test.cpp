@@ -2,10 +2,12 @@
 // (visit_reception.dks, visit_reception_tall.dks on a tall window) and from launch through the
 // reception and the four check-ups (the thermometer snapped into the mouth, the stethoscope
 // carried onto the heart, the spatula into the mouth, the pump squeezed eleven times) to the
-// status board (visit_checkups.dks, one script for every shape). Checked: the
-// screens in their order, what they send to the platform side and play, the second visit's
-// interstitial, and a picture of every step (kept under DOKKLY_VISIT_SHOTS/<visit>/<size> for
-// looking at).
+// status board (to_the_board.dks, one script for every shape), then on from the board: its arm
+// cross-hair (visit_checkups.dks) or the stomach hunt, all five bacteria found by the torch and
+// back to the board's check mark, with a renderer re-init in the middle (visit_stomach.dks).
+// Checked: the screens in their order, what they send to the platform side and play, the second
+// visit's interstitial, and a picture of every step (kept under DOKKLY_VISIT_SHOTS/<visit>/<size>
+// for looking at).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "JsonReader.h"
+#include "engine/base/Geometry.h"
 #include "engine/res/Image.h"
 
 extern char** environ;
@@ -107,16 +110,23 @@ std::vector<std::string> visitEvents(const fs::path& trace) {
     return out;
 }
 
-// Runs the program headless on `script` at `size` ("768x1024"), with its trace and screenshots in
-// a fresh DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
-fs::path playVisit(const char* visit, const std::string& size, const std::string& script) {
+// Runs the program headless on `scripts`, played one after the other (as one script, kept as
+// script.dks), at `size` ("768x1024"), with its trace and screenshots in a fresh
+// DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
+fs::path playVisit(const char* visit, const std::string& size,
+                   const std::vector<std::string>& scripts) {
     fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / visit / size;
     fs::remove_all(shots);
     fs::create_directories(shots);
-    int status = runDokkly(
-        {"--headless", "--mute", "--seed", "5", "--size", size, "--ads", "simulate", "--script",
-         script, "--trace", (shots / "trace.jsonl").string(), "--screenshots", shots.string()},
-        shots / "stderr.txt");
+    const fs::path script = shots / "script.dks";
+    {
+        std::ofstream out(script);
+        for (const std::string& part : scripts) out << readFile(part);
+    }
+    int status = runDokkly({"--headless", "--mute", "--seed", "5", "--size", size, "--ads",
+                            "simulate", "--script", script.string(), "--trace",
+                            (shots / "trace.jsonl").string(), "--screenshots", shots.string()},
+                           shots / "stderr.txt");
     EXPECT_EQ(status, 0) << readFile(shots / "stderr.txt");
     return shots;
 }
@@ -182,7 +192,7 @@ class Visit : public ::testing::TestWithParam<Run> {};
 
 TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
     const std::string size = GetParam().size;
-    fs::path shots = playVisit("visit_reception", size, GetParam().script);
+    fs::path shots = playVisit("visit_reception", size, {GetParam().script});
     ASSERT_FALSE(HasFailure());
 
     const std::vector<std::string> expected = afterTheReception({
@@ -213,11 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CheckupVisit : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
-    const std::string size = GetParam();
-    fs::path shots = playVisit("visit_checkups", size, DOKKLY_VISIT_SCRIPTS "/visit_checkups.dks");
-    ASSERT_FALSE(HasFailure());
-
+// What to_the_board.dks plays after the reception: the four check-ups and the board.
+std::vector<std::string> toTheBoard() {
     std::vector<std::string> expected = afterTheReception({
         // The reception's arrow: the station is created, cries, and the click plays.
         "screen Temperature Screen",
@@ -255,6 +262,19 @@ TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
                                         "screen Status Screen",
                                         "sound effect Sounds/btn_click.wav",
                                         "scene StatusScene",
+                                    });
+    return expected;
+}
+
+TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
+    const std::string size = GetParam();
+    fs::path shots = playVisit(
+        "visit_checkups", size,
+        {DOKKLY_VISIT_SCRIPTS "/to_the_board.dks", DOKKLY_VISIT_SCRIPTS "/visit_checkups.dks"});
+    ASSERT_FALSE(HasFailure());
+
+    std::vector<std::string> expected = toTheBoard();
+    expected.insert(expected.end(), {
                                         // The arm's cross-hair clicks first, then leads on.
                                         "sound effect Sounds/btn_click.wav",
                                         "log InjectionScene is not available yet",
@@ -273,6 +293,89 @@ TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
 // The same script on every shape: its points are fractions of the window that hit their
 // targets on 3:4 windows and on the tall one.
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CheckupVisit,
+                         ::testing::Values("600x800", "768x1024", "720x1280"),
+                         [](const auto& info) { return shapeName(info.param); });
+
+class StomachVisit : public ::testing::TestWithParam<const char*> {};
+
+// Whether `after` shows exactly what `before` shows outside the disc of `radius` points round
+// `centre` (window points, y up).
+::testing::AssertionResult sameOutside(const eng::Image& before, const eng::Image& after,
+                                       eng::Vec2 centre, float radius) {
+    if (before.width != after.width || before.height != after.height || before.empty()) {
+        return ::testing::AssertionFailure() << "pictures of different sizes";
+    }
+    int differ = 0;
+    for (int y = 0; y < before.height; ++y) {
+        for (int x = 0; x < before.width; ++x) {
+            float dx = float(x) - centre.x, dy = float(before.height - 1 - y) - centre.y;
+            if (dx * dx + dy * dy <= radius * radius) continue;
+            if (!(before.at(x, y) == after.at(x, y))) ++differ;
+        }
+    }
+    if (differ > 0) return ::testing::AssertionFailure() << differ << " pixels differ";
+    return ::testing::AssertionSuccess();
+}
+
+TEST_P(StomachVisit, FromTheBoardTheTorchFindsAllFiveAndTheTummyIsMarked) {
+    const std::string size = GetParam();
+    fs::path shots = playVisit(
+        "visit_stomach", size,
+        {DOKKLY_VISIT_SCRIPTS "/to_the_board.dks", DOKKLY_VISIT_SCRIPTS "/visit_stomach.dks"});
+    ASSERT_FALSE(HasFailure());
+
+    std::vector<std::string> expected = toTheBoard();
+    const std::string beep = "sound effect Sounds/focus_beep.wav";
+    const std::string scream = "sound effect Sounds/scream.wav";
+    const std::string poof = "sound effect Sounds/poof.wav";
+    expected.insert(expected.end(), {
+                                        // The tummy's cross-hair clicks first, then leads on.
+                                        "sound effect Sounds/btn_click.wav",
+                                        "screen MG- Stomach Screen",
+                                        // The blue bacterium giggles as it is placed.
+                                        "sound effect Sounds/laugh1.wav",
+                                        "scene TummyScene",
+                                        // Five lock-ons, each a beep, then a scream 1.2 s later
+                                        // and a poof 2.2 s after that.
+                                        beep,
+                                        scream,
+                                        beep,
+                                        poof,
+                                        scream,
+                                        poof,
+                                        beep,
+                                        scream,
+                                        beep,
+                                        scream,
+                                        poof,
+                                        poof,
+                                        beep,
+                                        scream,
+                                        // The celebration stops the effects; the last poof
+                                        // comes after it.
+                                        "sound stop-effects",
+                                        poof,
+                                        // 3 s later: the shimmer, and the board.
+                                        "sound effect Sounds/shimmer2.wav",
+                                        "screen Status Screen",
+                                        "scene StatusScene",
+                                    });
+    EXPECT_EQ(visitEvents(shots / "trace.jsonl"), expected);
+
+    expectPictures(shots, size,
+                   {"17-status-board", "18-stomach-dark", "19-lock-on", "20-before-context-lost",
+                    "22-clean-stomach", "23-board-with-the-check-mark"});
+    // The renderer's re-init left the darkness as it was: outside the torch's light (a disk of
+    // 160 design points round the hole at 40 %, 70 %), the frame after it is the frame before.
+    int w = std::stoi(size.substr(0, size.find('x')));
+    int h = std::stoi(size.substr(size.find('x') + 1));
+    eng::Image before = eng::loadImageFile((shots / "20-before-context-lost.png").string());
+    eng::Image after = eng::loadImageFile((shots / "21-after-context-lost.png").string());
+    EXPECT_TRUE(sameOutside(before, after, {0.4f * w, 0.7f * h}, 170.0f * h / 1024));
+    EXPECT_NE(before.rgba, after.rgba) << "the frame after the re-init was drawn anew";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, StomachVisit,
                          ::testing::Values("600x800", "768x1024", "720x1280"),
                          [](const auto& info) { return shapeName(info.param); });
 
