@@ -76,7 +76,7 @@ struct World {
         eng::Director& d = eng::Director::shared();
         d.reset();
         d.setBackend(backend.get());
-        d.runWithScene(tree(count, texture.get()).get());
+        d.runWithScene(tree(count, texture.get()));
         d.stepFrames(30);
     }
     ~World() {

@@ -6,8 +6,15 @@
 //
 // Factories follow one shape: `static Ref<T> T::create(args...)` allocates, runs `init(args...)`
 // and returns an empty Ref when init fails. makeObject<T>() below does exactly that.
+//
+// Two slips do not compile: converting a handle down the class tree (use refCast, which checks)
+// and taking a plain pointer or reference from a temporary handle, which may free the object at
+// the end of the statement (`Node* n = Node::create();`). Whatever keeps an object takes a Ref,
+// so a temporary can be handed straight to it (`parent->addChild(Sprite::create(f))`).
+// tests/engine/compile/ shows both refusals.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +38,10 @@ private:
     int32_t refCount_ = 0;
 };
 
+// A U* converts to a T* without a cast: U is T or derives from it.
+template <class U, class T>
+concept PointerConvertibleTo = std::convertible_to<U*, T*>;
+
 template <class T>
 class Ref {
 public:
@@ -42,9 +53,11 @@ public:
     }
     Ref(const Ref& o) : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    template <class U>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
-    template <class U>
+    // Only where a U* is a T* (a handle to a derived object is one to its base); a cast the other
+    // way must say so: refCast.
+    template <PointerConvertibleTo<T> U>
+    Ref(const Ref<U>& o) : Ref(o.p_) {}
+    template <PointerConvertibleTo<T> U>
     Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
     ~Ref() {
         if (p_) p_->release();
@@ -55,16 +68,36 @@ public:
         return *this;
     }
 
-    T* get() const { return p_; }
+    // A plain pointer or reference from a handle that someone keeps. From a temporary handle
+    // (`Sprite* s = Sprite::create(f);`) they do not compile: the temporary's release at the end
+    // of the statement may free the object. Keep the handle in a variable, or give it on as a Ref.
+    T* get() const& { return p_; }
+    T* get() const&& = delete;
+    T& operator*() const& { return *p_; }
+    T& operator*() const&& = delete;
+    operator T*() const& { return p_; }
+    operator T*() const&& = delete;
+    // Member access lasts only the statement, so it is allowed on a temporary as well.
     T* operator->() const { return p_; }
-    T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    // Whether two handles, or a handle and a pointer, name the same object; temporaries too.
+    template <class U>
+    bool operator==(const Ref<U>& o) const {
+        return p_ == o.p_;
+    }
+    template <class U>
+    bool operator==(U* o) const {
+        return p_ == o;
+    }
+    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
 
     // Gives up this handle's share without releasing it; the caller takes over the count.
     T* detach() { return std::exchange(p_, nullptr); }
 
 private:
+    template <class U>
+    friend class Ref;
+
     T* p_ = nullptr;
 };
 

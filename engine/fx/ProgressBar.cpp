@@ -16,29 +16,29 @@ constexpr float kTwoPi = 2 * kPi;
 
 }  // namespace
 
-Ref<ProgressBar> ProgressBar::create(Sprite* sprite) {
+Ref<ProgressBar> ProgressBar::create(Ref<Sprite> sprite) {
     if (!sprite) {
         log("ProgressBar: create with no sprite refused");
         return {};
     }
-    return makeObject<ProgressBar>(sprite);
+    return makeObject<ProgressBar>(std::move(sprite));
 }
 
 ProgressBar::~ProgressBar() = default;
 
-bool ProgressBar::init(Sprite* sprite) {
+bool ProgressBar::init(Ref<Sprite> sprite) {
     setAnchorPoint({0.5f, 0.5f});
-    setSprite(sprite);
+    setSprite(std::move(sprite));
     return sprite_ != nullptr;
 }
 
-void ProgressBar::setSprite(Sprite* sprite) {
+void ProgressBar::setSprite(Ref<Sprite> sprite) {
     if (!sprite) {
         log("ProgressBar: setSprite with no sprite ignored");
         return;
     }
-    sprite_ = sprite;
     setContentSize(sprite->getContentSize());
+    sprite_ = std::move(sprite);
 }
 
 void ProgressBar::setPercentage(float percent) {

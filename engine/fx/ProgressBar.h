@@ -29,8 +29,8 @@ public:
     enum class Type { Radial, Bar };
 
     // A bar of type Radial at 0 % showing `sprite` (retained). A null sprite gives an empty Ref.
-    static Ref<ProgressBar> create(Sprite* sprite);
-    bool init(Sprite* sprite);
+    static Ref<ProgressBar> create(Ref<Sprite> sprite);
+    bool init(Ref<Sprite> sprite);
     ~ProgressBar() override;
 
     Type getType() const { return type_; }
@@ -49,7 +49,7 @@ public:
 
     Sprite* getSprite() const { return sprite_.get(); }
     // Replaces the sprite (retained); the content size follows it. Null is refused (logged).
-    void setSprite(Sprite* sprite);
+    void setSprite(Ref<Sprite> sprite);
 
     // Opacity and colour are the sprite's.
     void setOpacity(uint8_t opacity) override;

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
+bool TransitionScene::initWithDuration(float duration, Ref<Scene> incoming) {
     if (!Scene::init()) return false;
     if (!incoming) {
         log("Transition: no incoming scene");
@@ -16,7 +16,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
     }
     if (incoming->isTransition()) log("Transition: the incoming scene is itself a transition");
     duration_ = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
-    in_ = incoming;
+    in_ = std::move(incoming);
     return true;
 }
 

@@ -26,7 +26,7 @@ class TransitionScene : public Scene {
 public:
     // `duration` in seconds (negative or NaN counts as 0); `incoming` is retained. A null
     // incoming scene fails (logged).
-    bool initWithDuration(float duration, Scene* incoming);
+    bool initWithDuration(float duration, Ref<Scene> incoming);
     ~TransitionScene() override;
 
     bool isTransition() const override { return true; }

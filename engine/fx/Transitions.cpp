@@ -38,17 +38,17 @@ uint8_t byteOf(float fraction) {
 
 // --- fade ---------------------------------------------------------------------------------
 
-Ref<TransitionFade> TransitionFade::create(float duration, Scene* incoming) {
-    return create(duration, incoming, Color3B::black());
+Ref<TransitionFade> TransitionFade::create(float duration, Ref<Scene> incoming) {
+    return create(duration, std::move(incoming), Color3B::black());
 }
 
-Ref<TransitionFade> TransitionFade::create(float duration, Scene* incoming, Color3B color) {
-    return makeObject<TransitionFade>(duration, incoming, color);
+Ref<TransitionFade> TransitionFade::create(float duration, Ref<Scene> incoming, Color3B color) {
+    return makeObject<TransitionFade>(duration, std::move(incoming), color);
 }
 
-bool TransitionFade::init(float duration, Scene* incoming, Color3B color) {
+bool TransitionFade::init(float duration, Ref<Scene> incoming, Color3B color) {
     color_ = color;
-    return initWithDuration(duration, incoming);
+    return initWithDuration(duration, std::move(incoming));
 }
 
 void TransitionFade::drawScenes(Renderer& renderer, const AffineTransform& toWorld, float t,
@@ -69,8 +69,8 @@ void TransitionFade::drawScenes(Renderer& renderer, const AffineTransform& toWor
 
 // --- cross-fade ---------------------------------------------------------------------------
 
-Ref<TransitionCrossFade> TransitionCrossFade::create(float duration, Scene* incoming) {
-    return makeObject<TransitionCrossFade>(duration, incoming);
+Ref<TransitionCrossFade> TransitionCrossFade::create(float duration, Ref<Scene> incoming) {
+    return makeObject<TransitionCrossFade>(duration, std::move(incoming));
 }
 
 TransitionCrossFade::~TransitionCrossFade() = default;
@@ -93,12 +93,12 @@ void TransitionCrossFade::drawScenes(Renderer& renderer, const AffineTransform& 
 
 // --- move in ------------------------------------------------------------------------------
 
-Ref<TransitionMoveInL> TransitionMoveInL::create(float duration, Scene* incoming) {
-    return makeObject<TransitionMoveInL>(duration, incoming);
+Ref<TransitionMoveInL> TransitionMoveInL::create(float duration, Ref<Scene> incoming) {
+    return makeObject<TransitionMoveInL>(duration, std::move(incoming));
 }
 
-Ref<TransitionMoveInR> TransitionMoveInR::create(float duration, Scene* incoming) {
-    return makeObject<TransitionMoveInR>(duration, incoming);
+Ref<TransitionMoveInR> TransitionMoveInR::create(float duration, Ref<Scene> incoming) {
+    return makeObject<TransitionMoveInR>(duration, std::move(incoming));
 }
 
 void TransitionMoveInL::drawScenes(Renderer& renderer, const AffineTransform& toWorld, float t,
@@ -112,8 +112,8 @@ void TransitionMoveInL::drawScenes(Renderer& renderer, const AffineTransform& to
 
 // --- zoom-flip ----------------------------------------------------------------------------
 
-Ref<TransitionFlipX> TransitionFlipX::create(float duration, Scene* incoming) {
-    return makeObject<TransitionFlipX>(duration, incoming);
+Ref<TransitionFlipX> TransitionFlipX::create(float duration, Ref<Scene> incoming) {
+    return makeObject<TransitionFlipX>(duration, std::move(incoming));
 }
 
 Vec2 TransitionFlipX::scaleAt(float t) {
@@ -142,8 +142,8 @@ void TransitionFlipX::drawScenes(Renderer& renderer, const AffineTransform& toWo
 // --- radial wipe --------------------------------------------------------------------------
 
 Ref<TransitionProgressRadialCCW> TransitionProgressRadialCCW::create(float duration,
-                                                                     Scene* incoming) {
-    return makeObject<TransitionProgressRadialCCW>(duration, incoming);
+                                                                     Ref<Scene> incoming) {
+    return makeObject<TransitionProgressRadialCCW>(duration, std::move(incoming));
 }
 
 TransitionProgressRadialCCW::~TransitionProgressRadialCCW() = default;

@@ -29,9 +29,9 @@ class Texture;
 class TransitionFade : public TransitionScene {
 public:
     // Through black.
-    static Ref<TransitionFade> create(float duration, Scene* incoming);
-    static Ref<TransitionFade> create(float duration, Scene* incoming, Color3B color);
-    bool init(float duration, Scene* incoming, Color3B color);
+    static Ref<TransitionFade> create(float duration, Ref<Scene> incoming);
+    static Ref<TransitionFade> create(float duration, Ref<Scene> incoming, Color3B color);
+    bool init(float duration, Ref<Scene> incoming, Color3B color);
     Color3B getFadeColor() const { return color_; }
 
 protected:
@@ -44,8 +44,10 @@ private:
 
 class TransitionCrossFade : public TransitionScene {
 public:
-    static Ref<TransitionCrossFade> create(float duration, Scene* incoming);
-    bool init(float duration, Scene* incoming) { return initWithDuration(duration, incoming); }
+    static Ref<TransitionCrossFade> create(float duration, Ref<Scene> incoming);
+    bool init(float duration, Ref<Scene> incoming) {
+        return initWithDuration(duration, std::move(incoming));
+    }
     ~TransitionCrossFade() override;
 
 protected:
@@ -58,8 +60,10 @@ private:
 
 class TransitionMoveInL : public TransitionScene {
 public:
-    static Ref<TransitionMoveInL> create(float duration, Scene* incoming);
-    bool init(float duration, Scene* incoming) { return initWithDuration(duration, incoming); }
+    static Ref<TransitionMoveInL> create(float duration, Ref<Scene> incoming);
+    bool init(float duration, Ref<Scene> incoming) {
+        return initWithDuration(duration, std::move(incoming));
+    }
 
 protected:
     void drawScenes(Renderer& renderer, const AffineTransform& toWorld, float t, Scene* out,
@@ -70,7 +74,7 @@ protected:
 
 class TransitionMoveInR : public TransitionMoveInL {
 public:
-    static Ref<TransitionMoveInR> create(float duration, Scene* incoming);
+    static Ref<TransitionMoveInR> create(float duration, Ref<Scene> incoming);
 
 protected:
     float startSide() const override { return 1; }
@@ -78,8 +82,10 @@ protected:
 
 class TransitionFlipX : public TransitionScene {
 public:
-    static Ref<TransitionFlipX> create(float duration, Scene* incoming);
-    bool init(float duration, Scene* incoming) { return initWithDuration(duration, incoming); }
+    static Ref<TransitionFlipX> create(float duration, Ref<Scene> incoming);
+    bool init(float duration, Ref<Scene> incoming) {
+        return initWithDuration(duration, std::move(incoming));
+    }
 
     // The scale (x, y) the visible scene is drawn with at progress t, about the window centre;
     // the outgoing scene shows while t < 0.5.
@@ -92,8 +98,10 @@ protected:
 
 class TransitionProgressRadialCCW : public TransitionScene {
 public:
-    static Ref<TransitionProgressRadialCCW> create(float duration, Scene* incoming);
-    bool init(float duration, Scene* incoming) { return initWithDuration(duration, incoming); }
+    static Ref<TransitionProgressRadialCCW> create(float duration, Ref<Scene> incoming);
+    bool init(float duration, Ref<Scene> incoming) {
+        return initWithDuration(duration, std::move(incoming));
+    }
     ~TransitionProgressRadialCCW() override;
 
 protected:

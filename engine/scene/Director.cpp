@@ -56,21 +56,21 @@ void Director::setAnimationInterval(double seconds) {
     animationInterval_ = seconds;
 }
 
-void Director::runWithScene(Scene* scene) {
+void Director::runWithScene(Ref<Scene> scene) {
     if (running_ || next_) log("Director: runWithScene with a scene already running; replacing it");
-    replaceScene(scene);
+    replaceScene(std::move(scene));
 }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(Ref<Scene> scene) {
     if (!scene) {
         log("Director: replaceScene with no scene ignored");
         return;
     }
-    if (scene == running_.get()) {
+    if (scene.get() == running_.get()) {
         log("Director: replaceScene with the running scene ignored");
         return;
     }
-    next_ = scene;
+    next_ = std::move(scene);
 }
 
 void Director::switchScene() {

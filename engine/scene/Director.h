@@ -82,11 +82,11 @@ public:
     // --- scenes -----------------------------------------------------------------------------
     // Runs the first scene (no transition); it starts at the next frame. With a scene already
     // running it acts as replaceScene.
-    void runWithScene(Scene* scene);
+    void runWithScene(Ref<Scene> scene);
     // Makes `scene` (a plain scene or a transition) the running scene at the next frame. Of
     // several calls before that frame the last wins. Null, or the running scene itself, is
-    // refused with a log line.
-    void replaceScene(Scene* scene);
+    // refused with a log line. The director keeps the scene.
+    void replaceScene(Ref<Scene> scene);
     // The scene that is running (null before the first frame after runWithScene).
     Scene* getRunningScene() const { return running_.get(); }
     // The scene waiting to start at the next frame, or null.

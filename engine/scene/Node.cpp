@@ -126,15 +126,17 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
 }
 
-void Node::addChild(Node* child) {
-    addChild(child, child ? child->zOrder_ : 0);
+void Node::addChild(Ref<Node> child) {
+    int zOrder = child ? child->zOrder_ : 0;
+    addChild(std::move(child), zOrder);
 }
 
-void Node::addChild(Node* child, int zOrder) {
-    addChild(child, zOrder, child ? child->tag_ : kNoTag);
+void Node::addChild(Ref<Node> child, int zOrder) {
+    int tag = child ? child->tag_ : kNoTag;
+    addChild(std::move(child), zOrder, tag);
 }
 
-void Node::addChild(Node* child, int zOrder, int tag) {
+void Node::addChild(Ref<Node> child, int zOrder, int tag) {
     if (!child) {
         log("Node: addChild with no child ignored");
         return;
@@ -143,14 +145,14 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         log("Node: addChild of a node that already has a parent ignored");
         return;
     }
-    if (child == this) {
+    if (child.get() == this) {
         log("Node: a node cannot be its own child");
         return;
     }
     // The root of a tree has no parent, so the check above lets it through: adding it below one
     // of its own descendants would make a loop that every visit follows for ever.
     for (const Node* up = parent_; up; up = up->parent_) {
-        if (up == child) {
+        if (up == child.get()) {
             log("Node: a node cannot be added below its own descendant");
             return;
         }
@@ -159,11 +161,12 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->zOrder_ = zOrder;
     child->tag_ = tag;
     child->arrival_ = nextArrival();
-    children_.emplace_back(child);
+    Node* added = child.get();
+    children_.push_back(std::move(child));
     childrenSorted_ = false;
     if (running_) {
-        child->onEnter();
-        child->onEnterTransitionDidFinish();
+        added->onEnter();
+        added->onEnterTransitionDidFinish();
     }
 }
 

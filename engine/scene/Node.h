@@ -106,10 +106,11 @@ public:
     virtual std::optional<Rect> clipRectInWindow() const { return std::nullopt; }
 
     // --- tree -----------------------------------------------------------------------------
-    // Adds `child` (retained). A child that already has a parent is refused with a log line.
-    void addChild(Node* child);
-    void addChild(Node* child, int zOrder);
-    void addChild(Node* child, int zOrder, int tag);
+    // Adds `child` (retained: a handle, or a plain pointer to a node someone keeps). A child
+    // that already has a parent is refused with a log line.
+    void addChild(Ref<Node> child);
+    void addChild(Ref<Node> child, int zOrder);
+    void addChild(Ref<Node> child, int zOrder, int tag);
     // Removes `child`; with cleanup its actions and callbacks (and its subtree's) stop for good.
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);

@@ -20,8 +20,9 @@ bool showsNothing(const Texture* t) {
 
 }  // namespace
 
-SpriteFrame SpriteFrame::whole(Texture* texture) {
-    return {texture, wholeRect(texture)};
+SpriteFrame SpriteFrame::whole(Ref<Texture> texture) {
+    Rect rect = wholeRect(texture);
+    return {std::move(texture), rect};
 }
 
 Ref<Sprite> Sprite::create() {
@@ -34,13 +35,14 @@ Ref<Sprite> Sprite::create(const std::string& file) {
     return s;
 }
 
-Ref<Sprite> Sprite::createWithTexture(Texture* texture) {
-    return createWithTexture(texture, wholeRect(texture));
+Ref<Sprite> Sprite::createWithTexture(Ref<Texture> texture) {
+    Rect rect = wholeRect(texture);
+    return createWithTexture(std::move(texture), rect);
 }
 
-Ref<Sprite> Sprite::createWithTexture(Texture* texture, const Rect& rectPixels) {
+Ref<Sprite> Sprite::createWithTexture(Ref<Texture> texture, const Rect& rectPixels) {
     Ref<Sprite> s(new Sprite());
-    if (!s->initWithTexture(texture, rectPixels)) return {};
+    if (!s->initWithTexture(std::move(texture), rectPixels)) return {};
     return s;
 }
 
@@ -54,17 +56,17 @@ bool Sprite::initWithFile(const std::string& file) {
     return initWithTexture(t, wholeRect(t));
 }
 
-bool Sprite::initWithTexture(Texture* texture, const Rect& rectPixels) {
+bool Sprite::initWithTexture(Ref<Texture> texture, const Rect& rectPixels) {
     init();
-    texture_ = texture;
+    texture_ = std::move(texture);
     setTextureRect(rectPixels);
     return true;
 }
 
-void Sprite::setTexture(Texture* texture) {
+void Sprite::setTexture(Ref<Texture> texture) {
     bool adopt = showsNothing(texture_) || rect_.size.empty();
-    texture_ = texture;
-    if (adopt) setTextureRect(wholeRect(texture));
+    texture_ = std::move(texture);
+    if (adopt) setTextureRect(wholeRect(texture_));
 }
 
 void Sprite::setTexture(const std::string& file) {

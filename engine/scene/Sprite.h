@@ -27,7 +27,7 @@ struct SpriteFrame {
     Ref<Texture> texture;
     Rect rectPixels;
     // The whole of `texture` (an empty rect for a null or empty texture).
-    static SpriteFrame whole(Texture* texture);
+    static SpriteFrame whole(Ref<Texture> texture);
 };
 
 class Sprite : public Node {
@@ -38,17 +38,17 @@ public:
     // a sprite that draws nothing and has size zero (logged once by the cache); never null.
     static Ref<Sprite> create(const std::string& file);
     // The whole of `texture`; null texture: as create().
-    static Ref<Sprite> createWithTexture(Texture* texture);
+    static Ref<Sprite> createWithTexture(Ref<Texture> texture);
     // The part `rectPixels` of `texture`.
-    static Ref<Sprite> createWithTexture(Texture* texture, const Rect& rectPixels);
+    static Ref<Sprite> createWithTexture(Ref<Texture> texture, const Rect& rectPixels);
 
     bool init();
     bool initWithFile(const std::string& file);
-    bool initWithTexture(Texture* texture, const Rect& rectPixels);
+    bool initWithTexture(Ref<Texture> texture, const Rect& rectPixels);
 
     Texture* getTexture() const { return texture_.get(); }
     // Changes the picture, keeping the texture rect and content size (see the class comment).
-    void setTexture(Texture* texture);
+    void setTexture(Ref<Texture> texture);
     // The same with a picture file name (through TextureCache).
     void setTexture(const std::string& file);
     // Shows `rectPixels` of the current texture; the content size becomes its size in points.

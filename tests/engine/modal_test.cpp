@@ -54,9 +54,9 @@ protected:
         thing->setPosition(400, 200);
         thing->setAnchorPoint({0.5f, 0.5f});
         thing->addChild(Drag::create({.began = [this](const DragEvent&) {
-                            events.push_back("drag:began");
-                            return true;
-                        }}).get());
+            events.push_back("drag:began");
+            return true;
+        }}));
         screen->addChild(thing);
         director.runWithScene(scene);
         director.stepFrames(1);

@@ -83,10 +83,12 @@ TEST_F(RenderTextureTest, DrawsNodesOutsideTheSceneAndShowsThemAsASprite) {
 
 TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
     rt->begin();
-    rt->visitNode(solidSprite(10, 10, {255, 0, 0, 255}, {10, 10}));
+    Ref<Sprite> drawn1 = solidSprite(10, 10, {255, 0, 0, 255}, {10, 10});
+    rt->visitNode(drawn1);
     rt->end();
     rt->begin();
-    rt->visitNode(solidSprite(10, 10, {0, 0, 255, 255}, {40, 30}));
+    Ref<Sprite> drawn2 = solidSprite(10, 10, {0, 0, 255, 255}, {40, 30});
+    rt->visitNode(drawn2);
     rt->end();
     Image t = target();
     EXPECT_EQ(t.atPoint(10, 10), (Color4B{255, 0, 0, 255}));
@@ -96,7 +98,8 @@ TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
     t = target();
     EXPECT_EQ(t.atPoint(10, 10), (Color4B{1, 2, 3, 4}));
     rt->beginWithClear({0, 0, 0, 0});
-    rt->visitNode(solidSprite(4, 4, {9, 9, 9, 255}, {2, 2}));
+    Ref<Sprite> drawn3 = solidSprite(4, 4, {9, 9, 9, 255}, {2, 2});
+    rt->visitNode(drawn3);
     rt->end();
     t = target();
     EXPECT_EQ(t.atPoint(40, 30), (Color4B{0, 0, 0, 0}));
@@ -105,7 +108,8 @@ TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
 
 TEST_F(RenderTextureTest, NormalBlendMixesByTheSourceAlpha) {
     rt->beginWithClear({0, 0, 200, 255});
-    rt->visitNode(solidSprite(kW, kH, {200, 100, 0, 128}, {kW / 2.0f, kH / 2.0f}));
+    Ref<Sprite> drawn4 = solidSprite(kW, kH, {200, 100, 0, 128}, {kW / 2.0f, kH / 2.0f});
+    rt->visitNode(drawn4);
     rt->end();
     // dst = src * a + dst * (1 - a), a = 128 / 255.
     const float a = 128 / 255.0f;
@@ -128,7 +132,7 @@ TEST_F(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
         for (int x = 7; x < 13; ++x) hole.set(x, y, {0, 0, 0, 0});
     }
     Ref<Sprite> holeSprite =
-        Sprite::createWithTexture(Texture::createFromImage(hole, Texture::Units::Pixels).get());
+        Sprite::createWithTexture(Texture::createFromImage(hole, Texture::Units::Pixels));
     holeSprite->setBlendFunc({BlendFactor::Zero, BlendFactor::SrcAlpha});
     holeSprite->setPosition(30, 24);  // covers x 20-40, y 14-34
 
@@ -223,7 +227,8 @@ TEST_F(RenderTextureTest, MisuseIsLoggedAndHarmless) {
     EXPECT_FALSE(RenderTexture::create(0, 10));
     EXPECT_FALSE(RenderTexture::create(10, -1));
     rt->end();
-    rt->visitNode(solidSprite(2, 2, {255, 255, 255, 255}, {1, 1}));
+    Ref<Sprite> drawn5 = solidSprite(2, 2, {255, 255, 255, 255}, {1, 1});
+    rt->visitNode(drawn5);
     rt->begin();
     rt->begin();
     rt->end();

@@ -140,7 +140,7 @@ TEST_F(ResTest, CacheDecodesAFileOnce) {
     EXPECT_EQ(cache.decodeCount() - before, 1u);
     EXPECT_EQ(t1->pixelWidth(), 4);
     EXPECT_EQ(t1->pixelHeight(), 2);
-    EXPECT_EQ(cache.textureForKey("a.png").get(), t1.get());
+    EXPECT_TRUE(cache.textureForKey("a.png") == t1);
     EXPECT_FALSE(cache.textureForKey("b.png"));
 }
 
@@ -180,7 +180,7 @@ TEST_F(ResTest, ReloadAllRecreatesTexturesFromTheirFiles) {
     writePng("pic.png", 8, 8, kBlue);
     EXPECT_EQ(drawAndRead(s, 16, 16), kRed);
     TextureCache::shared().reloadAllTextures();
-    EXPECT_EQ(s->getTexture(), TextureCache::shared().addImage("pic.png").get());
+    EXPECT_TRUE(s->getTexture() == TextureCache::shared().addImage("pic.png"));
     EXPECT_EQ(drawAndRead(s, 16, 16), kBlue);
 }
 

@@ -41,7 +41,7 @@ Ref<Scene> probeScene(const std::string& name, int* steps = nullptr) {
     return scene;
 }
 
-using Factory = std::function<Ref<TransitionScene>(float, Scene*)>;
+using Factory = std::function<Ref<TransitionScene>(float, Ref<Scene>)>;
 struct Kind {
     const char* name;
     Factory make;
@@ -49,21 +49,27 @@ struct Kind {
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
         {"fade white",
-         [](float d, Scene* s) {
+         [](float d, Ref<Scene> s) {
              return Ref<TransitionScene>(TransitionFade::create(d, s, Color3B::white()));
          }},
         {"fade black",
-         [](float d, Scene* s) { return Ref<TransitionScene>(TransitionFade::create(d, s)); }},
+         [](float d, Ref<Scene> s) { return Ref<TransitionScene>(TransitionFade::create(d, s)); }},
         {"cross-fade",
-         [](float d, Scene* s) { return Ref<TransitionScene>(TransitionCrossFade::create(d, s)); }},
+         [](float d, Ref<Scene> s) {
+             return Ref<TransitionScene>(TransitionCrossFade::create(d, s));
+         }},
         {"move in left",
-         [](float d, Scene* s) { return Ref<TransitionScene>(TransitionMoveInL::create(d, s)); }},
+         [](float d, Ref<Scene> s) {
+             return Ref<TransitionScene>(TransitionMoveInL::create(d, s));
+         }},
         {"move in right",
-         [](float d, Scene* s) { return Ref<TransitionScene>(TransitionMoveInR::create(d, s)); }},
+         [](float d, Ref<Scene> s) {
+             return Ref<TransitionScene>(TransitionMoveInR::create(d, s));
+         }},
         {"zoom-flip",
-         [](float d, Scene* s) { return Ref<TransitionScene>(TransitionFlipX::create(d, s)); }},
+         [](float d, Ref<Scene> s) { return Ref<TransitionScene>(TransitionFlipX::create(d, s)); }},
         {"radial",
-         [](float d, Scene* s) {
+         [](float d, Ref<Scene> s) {
              return Ref<TransitionScene>(TransitionProgressRadialCCW::create(d, s));
          }},
     };

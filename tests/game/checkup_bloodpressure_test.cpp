@@ -84,11 +84,10 @@ TEST_F(BloodPressure, TheBodyZoomsInWithTheNeedleAndPumpAndNoColumn) {
                                    "AdsHandler.GASendScreenMeasure(Blood Pressure Screen)"});
         EXPECT_EQ(screen->getBaseMenu(), nullptr);
         auto& cache = eng::TextureCache::shared();
-        EXPECT_EQ(screen->background->getTexture(),
-                  cache.addImage("2_Checkup/4_bloodPressureScene/Background.png").get());
-        EXPECT_EQ(
-            screen->body->getTexture(),
-            cache.addImage(std::string("Character/") + prefix + "blood_pressure_body.png").get());
+        EXPECT_TRUE(screen->background->getTexture() ==
+                    cache.addImage("2_Checkup/4_bloodPressureScene/Background.png"));
+        EXPECT_TRUE(screen->body->getTexture() ==
+                    cache.addImage(std::string("Character/") + prefix + "blood_pressure_body.png"));
         eng::Size bg = screen->background->getContentSize();
         eng::Size b = screen->body->getContentSize();
         EXPECT_EQ(screen->body->getParent(), screen->background);

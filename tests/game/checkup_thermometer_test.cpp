@@ -71,7 +71,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
     static bool showing(const eng::Sprite* sprite, const std::string& file) {
-        return sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
+        return sprite->getTexture() == eng::TextureCache::shared().addImage(file);
     }
     // How many sprites among `node`'s children show `file`.
     static long childrenShowing(const eng::Node* node, const std::string& file) {

@@ -70,7 +70,7 @@ protected:
         return screen->isTouchEnabled() ? -1 : p.y;
     }
     static bool showing(const eng::Sprite* sprite, const std::string& file) {
-        return sprite && sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
+        return sprite && sprite->getTexture() == eng::TextureCache::shared().addImage(file);
     }
     static long count(const std::vector<std::string>& lines, const std::string& what) {
         return std::count(lines.begin(), lines.end(), what);

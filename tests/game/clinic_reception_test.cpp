@@ -114,7 +114,7 @@ TEST_F(Reception, ThePatientsCryingPictureAndItsTearsFollowTheChosenPatient) {
         DocTableScene* screen = start();
         ASSERT_TRUE(screen && screen->patient);
         std::string file = std::string("Character/") + prefix + "crying.png";
-        EXPECT_EQ(screen->patient->getTexture(), eng::TextureCache::shared().addImage(file).get());
+        EXPECT_TRUE(screen->patient->getTexture() == eng::TextureCache::shared().addImage(file));
         eng::Size p = screen->patient->getContentSize();
         EXPECT_GT(p.width, 0);
         EXPECT_EQ(screen->tearsRight->getParent(), screen->patient);
@@ -165,7 +165,7 @@ TEST_F(Reception, TheArrivalRunsWhileTheReceptionFadesIn) {
     runScene(dokkly::DocTableScene::scene());
     // Picked on the selection screen: the reception comes in through a 2 s fade.
     eng::Director::shared().replaceScene(
-        eng::TransitionFade::create(2, DocTableScene::scene().get(), eng::Color3B::white()).get());
+        eng::TransitionFade::create(2, DocTableScene::scene(), eng::Color3B::white()));
     frames(1);
     ASSERT_TRUE(inTransition());
     auto* fade = static_cast<eng::TransitionScene*>(eng::Director::shared().getRunningScene());

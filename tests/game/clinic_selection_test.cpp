@@ -134,7 +134,7 @@ TEST_F(Selection, TheFirstVisitAsksForNoInterstitialAndEveryLaterOneAsksAfterOne
     for (int visit = 2; visit <= 3; ++visit) {
         SCOPED_TRACE(visit);
         interstitialReady();
-        eng::Director::shared().replaceScene(CharacterSelection::scene().get());
+        eng::Director::shared().replaceScene(CharacterSelection::scene());
         frames(1);  // it starts running: the wait begins
         frames(88);
         EXPECT_EQ(shows(), 0);
@@ -155,7 +155,7 @@ TEST_F(Selection, LeavingWithinTheWaitDropsTheInterstitialRequest) {
         SCOPED_TRACE(c.way);
         start();
         interstitialReady();
-        eng::Director::shared().replaceScene(CharacterSelection::scene().get());
+        eng::Director::shared().replaceScene(CharacterSelection::scene());
         frames(1);
         CharacterSelection* screen = runningScreen<CharacterSelection>();
         ASSERT_TRUE(screen && screen->getFionaButton());

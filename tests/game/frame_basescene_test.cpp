@@ -28,8 +28,9 @@ using eng::Vec2;
 using gametest::FramedScreen;
 using gametest::GameFixture;
 
-eng::Texture* texture(const char* file) {
-    return eng::TextureCache::shared().addImage(file).get();
+// The cache keeps the texture for the rest of the test.
+eng::Ref<eng::Texture> texture(const char* file) {
+    return eng::TextureCache::shared().addImage(file);
 }
 
 class Frame : public GameFixture {

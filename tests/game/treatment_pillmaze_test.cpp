@@ -116,8 +116,8 @@ TEST_F(PillMaze, ItBuildsTheFaintMazeTheWorldThePillAndTheStomachWithItsGoal) {
         EXPECT_EQ(screen->mazePicture->getParent(), screen);
         EXPECT_EQ(screen->mazePicture->getOpacity(), 60);
         EXPECT_EQ(screen->mazePicture->getPosition(), centre);
-        EXPECT_EQ(screen->mazePicture->getTexture(),
-                  eng::TextureCache::shared().addImage(screen->maze->getInGameImageName()).get());
+        EXPECT_TRUE(screen->mazePicture->getTexture() ==
+                    eng::TextureCache::shared().addImage(screen->maze->getInGameImageName()));
 
         // The world: no gravity, sleeping allowed, forces kept, continuous collision.
         eng::PhysicsWorld* world = screen->world.get();
@@ -142,7 +142,7 @@ TEST_F(PillMaze, ItBuildsTheFaintMazeTheWorldThePillAndTheStomachWithItsGoal) {
         for (int n = 0; n < 8; ++n) {
             std::string file = "PillMaze/pill-" + std::to_string(n) + ".png";
             pillPicture |=
-                screen->pill->getTexture() == eng::TextureCache::shared().addImage(file).get();
+                screen->pill->getTexture() == eng::TextureCache::shared().addImage(file);
         }
         EXPECT_TRUE(pillPicture);
 
@@ -358,7 +358,7 @@ TEST_F(PillMaze, TheWorldIsSteppedOnlyWhileTheScreenRunsAndDiesWithIt) {
     int steps = world->getStepCount();
     frames(3);
     EXPECT_EQ(world->getStepCount(), steps + 3);
-    eng::Director::shared().replaceScene(eng::Scene::create().get());
+    eng::Director::shared().replaceScene(eng::Scene::create());
     frames(3);
     EXPECT_EQ(world->getStepCount(), steps + 3);
     world = nullptr;
@@ -366,7 +366,7 @@ TEST_F(PillMaze, TheWorldIsSteppedOnlyWhileTheScreenRunsAndDiesWithIt) {
     screen = start(1);
     ASSERT_TRUE(screen);
     eng::Ref<eng::Sprite> pill(screen->pill);
-    eng::Director::shared().replaceScene(eng::Scene::create().get());
+    eng::Director::shared().replaceScene(eng::Scene::create());
     frames(3);
     // Only this test holds the pill now: the tree and the world's body have let go of it.
     EXPECT_EQ(pill->refCount(), 1);

@@ -64,7 +64,7 @@ protected:
             if (!sprite || sprite == s->waitingPill || sprite == s->patient) continue;
             for (int k = 0; k < 6; ++k) {
                 std::string file = "PillThrow/pill_" + std::to_string(k) + ".png";
-                if (sprite->getTexture() == eng::TextureCache::shared().addImage(file).get()) {
+                if (sprite->getTexture() == eng::TextureCache::shared().addImage(file)) {
                     out.push_back(sprite);
                 }
             }

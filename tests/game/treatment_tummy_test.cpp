@@ -301,8 +301,8 @@ TEST_F(Tummy, TheHuntIsCompletedByTouchesAloneOnEveryWindowShape) {
         board = runningScreen<dokkly::StatusScene>();
         ASSERT_TRUE(board);
         EXPECT_FALSE(board->innerCrosshairs[dokkly::StatusScene::kTummy]->isVisible());
-        EXPECT_EQ(board->outerCrosshairs[dokkly::StatusScene::kTummy]->getTexture(),
-                  eng::TextureCache::shared().addImage("3_Status/Target_Check.png").get());
+        EXPECT_TRUE(board->outerCrosshairs[dokkly::StatusScene::kTummy]->getTexture() ==
+                    eng::TextureCache::shared().addImage("3_Status/Target_Check.png"));
         eng::Director::shared().reset();
     }
 }

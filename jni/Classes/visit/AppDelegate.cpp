@@ -35,7 +35,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Before the first screen, so the title screen's name is the first measurement.
     GoogleAnalyticsX::GA_initServices(services::analyticsTrackingId);
 
-    director.runWithScene(buildScreen(ScreenId::Title).get());
+    director.runWithScene(buildScreen(ScreenId::Title));
 
     KippoAdServiceX* ads = KippoAdServiceX::sharedKippoAdServiceX();
     ads->NAS_Initialize();

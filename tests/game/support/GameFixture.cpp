@@ -45,7 +45,7 @@ eng::Vec2 centreOf(const eng::Node* node) {
 }
 
 bool showing(const eng::Sprite* sprite, const std::string& file) {
-    return sprite && sprite->getTexture() == eng::TextureCache::shared().addImage(file).get();
+    return sprite && sprite->getTexture() == eng::TextureCache::shared().addImage(file);
 }
 
 size_t actionsIn(const eng::Node* root) {
