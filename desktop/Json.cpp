@@ -87,6 +87,38 @@ std::string jsonString(std::string_view text) {
     return out;
 }
 
+std::string excerpt(std::string_view text, size_t maxChars) {
+    std::string out;
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++chars) {
+        if (chars == maxChars) {
+            out += "...";
+            break;
+        }
+        auto c = static_cast<unsigned char>(text[i]);
+        size_t n = c >= 0x80 ? validSequenceLength(text, i) : 1;
+        // U+0080 to U+009F (C1 controls) are encoded as 0xC2 0x80 to 0xC2 0x9F.
+        bool c1 = n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (c == '\\') {
+            out += "\\\\";
+        } else if ((c >= 0x20 && c < 0x7F) || (n > 1 && !c1)) {
+            out.append(text.substr(i, n));
+            i += n;
+            continue;
+        } else {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string quotedExcerpt(std::string_view text, size_t maxChars) {
+    return "'" + excerpt(text, maxChars) + "'";
+}
+
 std::string jsonNumber(double value, int decimals) {
     if (!std::isfinite(value)) return "null";
     char buffer[64];

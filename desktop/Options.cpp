@@ -1,18 +1,39 @@
 #include "desktop/Options.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "desktop/Json.h"
 
 namespace desktop {
 namespace {
 
 // Largest frame side accepted: far beyond any phone, small enough that a frame fits in memory.
 constexpr int kMaxFrameSide = 8192;
+// Longest excerpt of a path in a message.
+constexpr size_t kPathChars = 200;
 
 template <class T>
 bool parseInteger(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// The content root and how a message names where it came from.
+std::pair<std::string, const char*> resolveContentRoot(const Options& options) {
+    if (!options.resourcesDir.empty()) return {options.resourcesDir, "option --resources: "};
+    if (const char* env = std::getenv("DOKKLY_RESOURCES"); env && *env) {
+        return {env, "the content root ($DOKKLY_RESOURCES) "};
+    }
+#ifdef DOKKLY_DEFAULT_RESOURCES
+    return {DOKKLY_DEFAULT_RESOURCES, "the content root "};
+#else
+    return {"resources", "the content root "};
+#endif
 }
 
 }  // namespace
@@ -45,7 +66,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                           name == "--ads" || name == "--resources" || name == "--draw-every" ||
                           name == "--monkey";
         bool isFlag = name == "--headless" || name == "--mute" || name == "--help" || name == "-h";
-        if (!takesValue && !isFlag) return fail("unknown option '" + args[i] + "'");
+        if (!takesValue && !isFlag) return fail("unknown option " + quotedExcerpt(args[i]));
         if (isFlag && inlineValue) return fail("option " + name + " takes no value");
         std::string value;
         if (takesValue) {
@@ -64,12 +85,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             int w = 0, h = 0;
             if (x == std::string::npos || !parseInteger(value.substr(0, x), w) ||
                 !parseInteger(value.substr(x + 1), h)) {
-                return fail("option --size: expected WxH in pixels (e.g. 600x800), got '" + value +
-                            "'");
+                return fail("option --size: expected WxH in pixels (e.g. 600x800), got " +
+                            quotedExcerpt(value));
             }
             if (w < 1 || h < 1 || w > kMaxFrameSide || h > kMaxFrameSide) {
                 return fail("option --size: each side must be 1 to " +
-                            std::to_string(kMaxFrameSide) + " pixels, got '" + value + "'");
+                            std::to_string(kMaxFrameSide) + " pixels, got " + quotedExcerpt(value));
             }
             o.width = w;
             o.height = h;
@@ -92,7 +113,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         } else if (name == "--seed") {
             int64_t seed = 0;
             if (!parseInteger(value, seed)) {
-                return fail("option --seed: expected an integer, got '" + value + "'");
+                return fail("option --seed: expected an integer, got " + quotedExcerpt(value));
             }
             o.seed = seed;
         } else if (name == "--ads") {
@@ -103,23 +124,43 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             } else if (value == "fail") {
                 o.ads = AdsMode::Fail;
             } else {
-                return fail("option --ads: expected off, simulate or fail, got '" + value + "'");
+                return fail("option --ads: expected off, simulate or fail, got " +
+                            quotedExcerpt(value));
             }
         } else if (name == "--draw-every") {
             if (!parseInteger(value, o.drawEvery) || o.drawEvery < 1) {
-                return fail("option --draw-every: expected a whole number of at least 1, got '" +
-                            value + "'");
+                return fail("option --draw-every: expected a whole number of at least 1, got " +
+                            quotedExcerpt(value));
             }
             drawEverySet = true;
         } else if (name == "--monkey") {
             if (!parseInteger(value, o.monkeyEvents) || o.monkeyEvents < 0) {
-                return fail("option --monkey: expected a whole number of events, got '" + value +
-                            "'");
+                return fail("option --monkey: expected a whole number of events, got " +
+                            quotedExcerpt(value));
             }
         }
     }
     if (drawEverySet && !o.headless) return fail("option --draw-every needs --headless");
     return result;
+}
+
+std::string contentRoot(const Options& options) {
+    return resolveContentRoot(options).first;
+}
+
+std::string checkContentRoot(const Options& options) {
+    namespace fs = std::filesystem;
+    auto [root, source] = resolveContentRoot(options);
+    std::string named = source + quotedExcerpt(root, kPathChars);
+    std::error_code ec;
+    fs::file_status status = fs::status(root, ec);
+    if (status.type() == fs::file_type::not_found) return named + " does not exist";
+    if (ec) return named + " cannot be read (" + ec.message() + ")";
+    if (status.type() != fs::file_type::directory) return named + " is not a folder";
+    fs::directory_iterator first(root, ec);
+    if (ec) return named + " cannot be read (" + ec.message() + ")";
+    if (first == fs::directory_iterator()) return named + " is an empty folder";
+    return {};
 }
 
 }  // namespace desktop

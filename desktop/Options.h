@@ -43,6 +43,14 @@ struct OptionsResult {
 // option and what is wrong with it.
 OptionsResult parseOptions(const std::vector<std::string>& args);
 
+// The folder the content pack is loaded from: --resources, else $DOKKLY_RESOURCES, else the pack
+// of the build tree.
+std::string contentRoot(const Options& options);
+
+// Empty when contentRoot() is a folder with something in it; otherwise what is wrong with it
+// (it does not exist, is not a folder, is empty or cannot be read). Nothing can be played then.
+std::string checkContentRoot(const Options& options);
+
 // The usage text printed by --help and after an error.
 const char* usageText();
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "desktop/AdsSimulator.h"
+#include "desktop/Json.h"
 #include "desktop/Monkey.h"
 #include "desktop/PlatformSide.h"
 #include "desktop/Reports.h"
@@ -153,15 +154,6 @@ void showTestCard(int networkId, const std::string& placement) {
     scene->addChild(card, 1 << 30, kCardTag);
 }
 
-std::string defaultResources() {
-    if (const char* env = std::getenv("DOKKLY_RESOURCES"); env && *env) return env;
-#ifdef DOKKLY_DEFAULT_RESOURCES
-    return DOKKLY_DEFAULT_RESOURCES;
-#else
-    return "resources";
-#endif
-}
-
 // Everything the run installs into the engine, removed again in reverse order when it ends.
 struct Hooks {
     explicit Hooks(Trace& trace) {
@@ -191,7 +183,8 @@ bool openTrace(const Options& o, Trace& trace) {
     std::filesystem::path parent = std::filesystem::path(o.traceFile).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (trace.open(o.traceFile)) return true;
-    std::fprintf(stderr, "dokkly: option --trace: cannot write '%s'\n", o.traceFile.c_str());
+    std::fprintf(stderr, "dokkly: option --trace: cannot write %s\n",
+                 quotedExcerpt(o.traceFile, 200).c_str());
     return false;
 }
 
@@ -203,8 +196,7 @@ void prepareEngine(const Options& o) {
         // ignored, so every random choice repeats.
         eng::random::lockSeeds(static_cast<uint64_t>(*o.seed));
     }
-    eng::FileUtils::shared().setContentRoot(o.resourcesDir.empty() ? defaultResources()
-                                                                   : o.resourcesDir);
+    eng::FileUtils::shared().setContentRoot(contentRoot(o));
 }
 
 // The window the director draws into, or none when the run is headless (asked for, or no

@@ -1,14 +1,28 @@
 #include "desktop/Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <system_error>
 
+#include "desktop/Json.h"
 #include "desktop/Reports.h"
 
 namespace desktop {
 namespace {
+
+// Longest wait or drag: a day. Longer ones would only keep a headless run going for years.
+constexpr double kMaxSeconds = 86400;
+// Farthest coordinate from the origin: far off any window, and well inside the range of a float
+// (and of an int) once a percentage is resolved on the widest frame.
+constexpr double kMaxPoints = 1e6;
+constexpr double kMaxPercent = 1e4;
+// Largest script file read (a device such as /dev/zero would never end).
+constexpr size_t kMaxScriptBytes = 64u << 20;
+// Longest excerpt of a file name in a message.
+constexpr size_t kPathChars = 200;
 
 struct Token {
     std::string text;
@@ -45,12 +59,9 @@ bool tokenize(std::string_view line, std::vector<Token>& tokens, std::string& er
             }
             tokens.push_back(std::move(t));
         } else {
-            Token t;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-                   line[i] != '#') {
-                t.text += line[i++];
-            }
-            tokens.push_back(std::move(t));
+            size_t end = std::min(line.find_first_of(" \t\r#", i), line.size());
+            tokens.push_back({std::string(line.substr(i, end - i)), false});
+            i = end;
         }
     }
     return true;
@@ -94,13 +105,20 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         out.percent = !text.empty() && text.back() == '%';
         if (out.percent) text.remove_suffix(1);
         if (!parseNumber(text, out.value)) {
-            return "'" + arg(k) + "' is not a coordinate (points, or a percentage such as 50%)";
+            return quotedExcerpt(arg(k)) +
+                   " is not a coordinate (points, or a percentage such as 50%)";
+        }
+        if (std::abs(out.value) > (out.percent ? kMaxPercent : kMaxPoints)) {
+            return quotedExcerpt(arg(k)) + " is too far off (a coordinate lies within " +
+                   jsonNumber(kMaxPoints) + " points or " + jsonNumber(kMaxPercent) +
+                   "% of the origin)";
         }
         return {};
     };
     auto seconds = [&](size_t k, double& out) -> std::string {
-        if (!parseNumber(arg(k), out) || out < 0) {
-            return "'" + arg(k) + "' is not a duration in seconds (a number, 0 or more)";
+        if (!parseNumber(arg(k), out) || out < 0 || out > kMaxSeconds) {
+            return quotedExcerpt(arg(k)) + " is not a duration in seconds (a number, 0 to " +
+                   jsonNumber(kMaxSeconds) + ")";
         }
         return {};
     };
@@ -134,7 +152,8 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         if (argc >= 5) {
             int64_t steps = 0;
             if (!parseInt(arg(4), steps) || steps < 1 || steps > 10000) {
-                return "'" + arg(4) + "' is not a number of steps (a whole number, 1 to 10000)";
+                return quotedExcerpt(arg(4)) +
+                       " is not a number of steps (a whole number, 1 to 10000)";
             }
             cmd.steps = static_cast<int>(steps);
         }
@@ -149,7 +168,7 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         } else if (arg(0) == "menu") {
             cmd.keyCode = 82;
         } else {
-            return "unknown key '" + arg(0) + "' (back or menu)";
+            return "unknown key " + quotedExcerpt(arg(0)) + " (back or menu)";
         }
         return {};
     }
@@ -164,8 +183,8 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         cmd.kind = CommandKind::Capture;
         if (!(e = count(1, "1 argument (a name)")).empty()) return e;
         if (!validCaptureName(arg(0))) {
-            return "'" + arg(0) +
-                   "' is not a capture name (letters, digits, '_', '-', '.'; not starting with "
+            return quotedExcerpt(arg(0)) +
+                   " is not a capture name (letters, digits, '_', '-', '.'; not starting with "
                    "'.')";
         }
         cmd.name = arg(0);
@@ -176,7 +195,7 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         if (argc < 1) return "report takes a NAME and its arguments";
         cmd.name = arg(0);
         const ReportShape* shape = findReport(cmd.name);
-        if (!shape) return "unknown report '" + cmd.name + "' (" + reportNames() + ")";
+        if (!shape) return "unknown report " + quotedExcerpt(cmd.name) + " (" + reportNames() + ")";
         if (argc - 1 != shape->args.size()) {
             return "report " + cmd.name + " takes " + describeReportArgs(*shape) + ", got " +
                    std::to_string(argc - 1) + " argument" + (argc - 1 == 1 ? "" : "s");
@@ -186,7 +205,8 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
                 int64_t v = 0;
                 if (tokens[k + 2].quoted || !parseInt(arg(k + 1), v) || v < INT32_MIN ||
                     v > INT32_MAX) {
-                    return "report " + cmd.name + ": '" + arg(k + 1) + "' is not a whole number";
+                    return "report " + cmd.name + ": " + quotedExcerpt(arg(k + 1)) +
+                           " is not a whole number";
                 }
                 cmd.args.emplace_back(static_cast<int32_t>(v));
             } else {
@@ -195,7 +215,7 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
         }
         return {};
     }
-    return "unknown command '" + word + "'";
+    return "unknown command " + quotedExcerpt(word);
 }
 
 }  // namespace
@@ -221,7 +241,8 @@ ScriptResult parseScript(std::string_view text, std::string_view fileName) {
         }
         if (!error.empty()) {
             result.commands.clear();
-            result.error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + error;
+            result.error =
+                excerpt(fileName, kPathChars) + ":" + std::to_string(lineNumber) + ": " + error;
             return result;
         }
         if (end == text.size()) break;
@@ -231,15 +252,28 @@ ScriptResult parseScript(std::string_view text, std::string_view fileName) {
 }
 
 ScriptResult loadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto failure = [&](const std::string& what) {
         ScriptResult r;
-        r.error = path + ": cannot read the script file";
+        r.error = excerpt(path, kPathChars) + ": " + what;
         return r;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return failure("cannot read the script file (it is a folder)");
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return parseScript(content.str(), path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failure("cannot read the script file");
+    std::string content;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        content.append(buffer, static_cast<size_t>(in.gcount()));
+        if (content.size() > kMaxScriptBytes) {
+            return failure("is not a script file (larger than " +
+                           std::to_string(kMaxScriptBytes >> 20) + " MB)");
+        }
+    }
+    if (in.bad()) return failure("cannot read the script file");
+    return parseScript(content, path);
 }
 
 }  // namespace desktop

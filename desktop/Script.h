@@ -5,7 +5,8 @@
 //   capture NAME · quit
 //
 // Coordinates are window points from the lower-left corner, y upward; "50%" is a fraction of
-// the window width (x) or height (y). Text arguments of `report` may be written in double
+// the window width (x) or height (y), at most 1000000 points or 10000% from the origin; a wait or
+// a drag lasts at most a day (86400 s). Text arguments of `report` may be written in double
 // quotes ("two words", with \" and \\ inside). A capture NAME is a plain file name: letters,
 // digits, '_', '-' and '.', not starting with '.'. Depends on desktop/Reports.h.
 #pragma once
@@ -62,7 +63,8 @@ struct ScriptResult {
 // Parses a whole script. `fileName` names it in the error.
 ScriptResult parseScript(std::string_view text, std::string_view fileName);
 
-// Reads and parses a script file; a file that cannot be read is an error too.
+// Reads and parses a script file; a file that cannot be read (a folder, a file over 64 MB) is an
+// error too. Errors quote at most a short, printable excerpt of the text they name.
 ScriptResult loadScript(const std::string& path);
 
 }  // namespace desktop

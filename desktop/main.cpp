@@ -1,5 +1,6 @@
 // The `dokkly` program: parses the command line and the script, then runs the game. A malformed
-// option or script line stops it before it starts, naming what is wrong (exit status 2).
+// option or script line, or a content root with nothing in it, stops it before it starts, naming
+// what is wrong (exit status 2).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::fputs(desktop::usageText(), stdout);
         return 0;
+    }
+    if (std::string fault = desktop::checkContentRoot(parsed.options); !fault.empty()) {
+        std::fprintf(stderr, "dokkly: %s: nothing can be played\n", fault.c_str());
+        return 2;
     }
     std::vector<desktop::Command> script;
     if (!parsed.options.scriptFile.empty()) {

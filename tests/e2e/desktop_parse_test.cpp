@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "desktop/Json.h"
@@ -13,6 +14,7 @@
 #include "desktop/ScriptPlayer.h"
 
 using namespace desktop;
+using namespace std::string_literals;
 
 namespace {
 
@@ -88,12 +90,46 @@ TEST(DesktopOptions, MalformedOptionsNameTheOptionAndTheFault) {
         {{"--headless", "--draw-every", "0"}, "option --draw-every: expected a whole number"},
         {{"--draw-every", "3"}, "option --draw-every needs --headless"},
         {{"--monkey", "-1"}, "option --monkey: expected a whole number"},
+        // The rejected text is echoed as a short, printable excerpt.
+        {{"--seed", std::string(10 << 20, '7') + "x"},
+         "option --seed: expected an integer, got '" + std::string(40, '7') + "...'"},
+        {{"--\x01\x1b[2J\xff\0tail"s}, "unknown option '--\\x01\\x1B[2J\\xFF\\x00tail'"},
     };
     for (const Case& c : cases) {
         OptionsResult r = parseOptions(c.args);
         EXPECT_NE(r.error.find(c.message), std::string::npos)
-            << "args[0]=" << c.args[0] << " error=" << r.error;
+            << "args[0]=" << c.args[0].substr(0, 40) << " error=" << r.error;
+        EXPECT_LT(r.error.size(), 200u);
     }
+}
+
+// A content root that cannot hold the content pack stops the program before it starts.
+TEST(DesktopOptions, TheContentRootMustBeAFolderWithSomethingInIt) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(testing::TempDir()) / "dokkly_content_root";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "pack");
+    { std::ofstream(dir / "pack" / "Title.png") << "x"; }
+    { std::ofstream(dir / "plain") << "x"; }
+    const std::pair<fs::path, const char*> cases[] = {
+        {dir / "missing", "does not exist"},
+        {dir / "plain", "is not a folder"},
+        {dir / "empty", "is an empty folder"},
+        {dir / "pack", ""},
+    };
+    for (const auto& [root, fault] : cases) {
+        OptionsResult r = parseOptions({"--resources", root.string()});
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(contentRoot(r.options), root.string());
+        std::string error = checkContentRoot(r.options);
+        if (*fault) {
+            EXPECT_EQ(error, "option --resources: '" + root.string() + "' " + fault);
+        } else {
+            EXPECT_EQ(error, "") << root;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(DesktopScript, EveryCommandParses) {
@@ -170,6 +206,16 @@ TEST(DesktopScript, MalformedLinesNameTheLineAndTheFault) {
         {"report bannerLoaded 99999999999", "s.dks:1: report bannerLoaded: '99999999999' is not"},
         {"report bannerLoaded \"8\"", "s.dks:1: report bannerLoaded: '8' is not a whole number"},
         {"report cloudDataReceived \"open", "s.dks:1: unterminated quoted text"},
+        // Nothing runs for more than a day, and no coordinate leaves the float range.
+        {"wait 1e300", "s.dks:1: '1e300' is not a duration in seconds (a number, 0 to 86400)"},
+        {"wait 86400.5", "s.dks:1: '86400.5' is not a duration"},
+        {"drag 1 2 3 4 5 1e9", "s.dks:1: '1e9' is not a duration"},
+        {"tap 1e308% 50%",
+         "s.dks:1: '1e308%' is too far off (a coordinate lies within 1000000 "
+         "points or 10000% of the origin)"},
+        {"tap 10 -1e39", "s.dks:1: '-1e39' is too far off"},
+        {"drag 0 0 1000001 0", "s.dks:1: '1000001' is too far off"},
+        {"move 0 10000.5%", "s.dks:1: '10000.5%' is too far off"},
     };
     for (const Case& c : cases) {
         ScriptResult r = parseScript(c.text, "s.dks");
@@ -195,9 +241,43 @@ TEST(DesktopScript, TheScriptsInTheTreeParse) {
     EXPECT_GE(found, 1);
 }
 
-TEST(DesktopScript, AMissingFileIsAnError) {
-    ScriptResult r = loadScript("/nonexistent/visit.dks");
-    EXPECT_EQ(r.error, "/nonexistent/visit.dks: cannot read the script file");
+TEST(DesktopScript, TheLimitsThemselvesParse) {
+    ScriptResult r =
+        parseScript("wait 86400\ntap 1000000 -10000%\ndrag 0 0 -1e6 1e4% 1 86400\n", "s.dks");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.commands[1].y1.resolve(8192), -819200);
+}
+
+// However large or binary the offending text, the message quotes a short, printable excerpt of
+// it, and all of the message reaches the terminal (no NUL byte cuts it short).
+TEST(DesktopScript, ErrorsQuoteAShortPrintableExcerpt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string(10 << 20, 'w'), "s.dks:1: unknown command '" + std::string(40, 'w') + "...'"},
+        {"tap " + std::string(5 << 20, '9') + " 1",
+         "s.dks:1: '" + std::string(40, '9') + "...' is not a coordinate"},
+        {"key b\0ck\x07\x9b\r"s, "s.dks:1: unknown key 'b\\x00ck\\x07\\x9B' (back or menu)"},
+        {"report \"Gr\xC3\xBC\xC3\x9F\\\\\xC2\x85\"",
+         "s.dks:1: unknown report 'Gr\xC3\xBC\xC3\x9F\\\\\\xC2\\x85' ("},
+    };
+    for (const auto& [text, error] : cases) {
+        ScriptResult r = parseScript(text, "s.dks");
+        EXPECT_EQ(r.error.substr(0, error.size()), error);
+        EXPECT_LT(r.error.size(), 1000u);
+        EXPECT_EQ(r.error.find('\0'), std::string::npos);
+    }
+    // The file name is excerpted as well.
+    ScriptResult r = parseScript("jump", std::string("a\nb.dks"));
+    EXPECT_EQ(r.error, "a\\x0Ab.dks:1: unknown command 'jump'");
+}
+
+TEST(DesktopScript, AFileThatCannotBeReadIsAnError) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/nonexistent/visit.dks", "/nonexistent/visit.dks: cannot read the script file"},
+        {"/", "/: cannot read the script file (it is a folder)"},
+        {"/dev/zero", "/dev/zero: is not a script file (larger than 64 MB)"},
+    };
+    for (const auto& [path, error] : cases) EXPECT_EQ(loadScript(path).error, error);
 }
 
 // Records each event with the number of frames that ran before it.
@@ -368,6 +448,23 @@ TEST(DesktopJson, StringsAreAlwaysValidJson) {
         {std::string("nul\0x", 5), "\"nul\\u0000x\""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(jsonString(in), out);
+}
+
+TEST(DesktopJson, ExcerptsArePrintableAndShort) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"it's fine", "it's fine"},
+        {"0123456789", "0123456789"},
+        {"0123456789a", "0123456789..."},
+        {"\tnl\ndel\x7f\\", "\\x09nl\\x0Adel\\x7F\\\\"},
+        {std::string("\0\x1b", 2), "\\x00\\x1B"},
+        {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+        {"cut \xE2\x82", "cut \\xE2\\x82"},
+        {"c1 \xC2\x9B", "c1 \\xC2\\x9B"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9..."},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(excerpt(in, 10), out);
+    EXPECT_EQ(quotedExcerpt(std::string(100, 'x')), "'" + std::string(40, 'x') + "...'");
 }
 
 TEST(DesktopJson, NumbersAreShortAndStable) {

@@ -118,7 +118,14 @@ TEST(DokklyProgram, MalformedInputStopsItBeforeItStarts) {
          "wait 1\nreport interstitialReady six game_start\n",
          "dokkly: script " + s + ":2: report interstitialReady: 'six' is not a whole number"},
         {{"--script", (dir / "missing.dks").string()}, nullptr, "cannot read the script file"},
+        {{"--script", dir.string()}, nullptr, "cannot read the script file (it is a folder)"},
+        {{}, "wait 1e300\n", "dokkly: script " + s + ":1: '1e300' is not a duration"},
+        {{"--resources", (dir / "empty").string()},
+         nullptr,
+         "dokkly: option --resources: '" + (dir / "empty").string() +
+             "' is an empty folder: nothing can be played"},
     };
+    fs::create_directories(dir / "empty");
     for (const Case& c : cases) {
         std::vector<std::string> args{"--headless", "--trace", trace.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
@@ -221,9 +228,9 @@ TEST(DokklyProgram, TraceHasOneJsonObjectALineOfTheFourKinds) {
             }
         } else if (kind == "sound") {
             ASSERT_TRUE(has("op", &e2e::JsonValue::isString));
-            static const std::set<std::string> ops{"music",        "effect",     "pause",
-                                                   "resume",       "stop",       "stop-effects",
-                                                   "background",   "foreground"};
+            static const std::set<std::string> ops{"music",      "effect",    "pause",
+                                                   "resume",     "stop",      "stop-effects",
+                                                   "background", "foreground"};
             EXPECT_TRUE(ops.count(o.at("op").string())) << o.at("op").string();
         } else if (kind == "scene") {
             EXPECT_TRUE(has("name", &e2e::JsonValue::isString));
