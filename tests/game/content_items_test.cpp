@@ -1,6 +1,9 @@
 // The built-in item tables and their image rules.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "content/DataProvider.h"
 #include "content/Items.h"
 #include "content/Maze.h"
@@ -62,25 +65,56 @@ TEST(ItemTables, NamesFollowTheirRows) {
     EXPECT_EQ(plasters[2]->getImageName(), "plaster3");
 }
 
-TEST(ItemTables, BonesCarryTheirTrayPositionsAndOffsets) {
+// The whole bone table, every field of every row.
+TEST(ItemTables, TheBoneTableHoldsItsTenRowsWithEveryField) {
+    struct Row {
+        const char* imageName;
+        eng::Vec2 startPosition;
+        eng::Vec2 placementOffset;
+    } rows[] = {
+        {"big_1", {115, 360}, {0, 0}},       {"big_2", {230, 480}, {0, 0}},
+        {"lower_1", {380, 600}, {-135, -5}}, {"lower_2", {380, 400}, {-65, -20}},
+        {"lower_3", {350, 500}, {10, -35}},  {"lower_4", {295, 300}, {90, -40}},
+        {"upper_1", {395, 225}, {-50, 38}},  {"upper_2", {285, 100}, {7, 25}},
+        {"upper_3", {280, 225}, {68, 13}},   {"upper_4", {355, 150}, {140, 5}},
+    };
     auto bones = DataProvider::getBonesData();
-    const char* images[] = {"big_1",   "big_2",   "lower_1", "lower_2", "lower_3",
-                            "lower_4", "upper_1", "upper_2", "upper_3", "upper_4"};
+    ASSERT_EQ(bones.size(), std::size(rows));
     for (size_t i = 0; i < bones.size(); ++i) {
-        EXPECT_EQ(bones[i]->getImageName(), images[i]);
-        EXPECT_EQ(bones[i]->getName(), "big_1");
-        EXPECT_FALSE(as<Bone>(bones[i])->isPlaced());
-    }
-    EXPECT_EQ(as<Bone>(bones[0])->getPlacementOffset(), (eng::Vec2{0, 0}));
-    EXPECT_EQ(as<Bone>(bones[2])->getStartPosition(), (eng::Vec2{380, 600}));
-    EXPECT_EQ(as<Bone>(bones[2])->getPlacementOffset(), (eng::Vec2{-135, -5}));
-    EXPECT_EQ(as<Bone>(bones[9])->getPlacementOffset(), (eng::Vec2{140, 5}));
+        SCOPED_TRACE(testing::Message() << "row " << i + 1);
+        const Row& row = rows[i];
+        auto* bone = as<Bone>(bones[i]);
+        ASSERT_NE(bone, nullptr);
+        EXPECT_EQ(bone->getName(), "big_1");
+        EXPECT_EQ(bone->getKind(), "Bone");
+        EXPECT_EQ(bone->getImageName(), row.imageName);
+        EXPECT_EQ(bone->getFirstValue(), 10);
+        EXPECT_EQ(bone->getSecondValue(), 10);
+        EXPECT_EQ(bone->getStartPosition(), row.startPosition);
+        EXPECT_EQ(bone->getPlacementOffset(), row.placementOffset);
+        EXPECT_EQ(bone->getColour(), (eng::Color3B{0, 0, 0}));
+        EXPECT_FALSE(bone->isPlaced());
+        EXPECT_EQ(bone->getInGameImageName(),
+                  std::string("4_Treatment/BoneScene/Bones/") + row.imageName + ".png");
+        EXPECT_EQ(bone->getGridImageName(), "");
 
-    // A station works on a copy: placing it leaves the table row alone.
-    auto copy = as<Bone>(bones[3])->copy();
-    copy->setPlaced(true);
-    EXPECT_FALSE(as<Bone>(bones[3])->isPlaced());
-    EXPECT_EQ(copy->getStartPosition(), as<Bone>(bones[3])->getStartPosition());
+        // A station works on a copy: every field copied, not placed, and placing it leaves the
+        // table row alone.
+        bone->setPlaced(true);
+        auto copy = bone->copy();
+        bone->setPlaced(false);
+        EXPECT_FALSE(copy->isPlaced());
+        EXPECT_EQ(copy->getName(), bone->getName());
+        EXPECT_EQ(copy->getKind(), bone->getKind());
+        EXPECT_EQ(copy->getImageName(), bone->getImageName());
+        EXPECT_EQ(copy->getFirstValue(), bone->getFirstValue());
+        EXPECT_EQ(copy->getSecondValue(), bone->getSecondValue());
+        EXPECT_EQ(copy->getStartPosition(), bone->getStartPosition());
+        EXPECT_EQ(copy->getPlacementOffset(), bone->getPlacementOffset());
+        EXPECT_EQ(copy->getColour(), bone->getColour());
+        copy->setPlaced(true);
+        EXPECT_FALSE(bone->isPlaced());
+    }
 }
 
 TEST(MazeTable, HoldsBothMazesWithEveryWallAsFractionsOfThePicture) {

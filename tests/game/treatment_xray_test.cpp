@@ -4,6 +4,7 @@
 // the arrow on to the bone setting, the back key to the board, and leaving in mid-motion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@ using dokkly::GameManager;
 using dokkly::XrayScene;
 using eng::Size;
 using eng::Vec2;
-using gametest::actionsIn;
 using gametest::centreOf;
 using gametest::GameFixture;
 using gametest::showing;
@@ -247,7 +247,11 @@ TEST_F(Xray, TheNextArrowLeadsOnToTheBoneSetting) {
     std::vector<std::string> played = takeSounds();
     ASSERT_FALSE(played.empty());
     EXPECT_EQ(played.back(), kClick);
-    EXPECT_EQ(takeLog(), std::vector<std::string>{"OperationScene is not available yet"});
+    EXPECT_EQ(std::count(played.begin(), played.end(), kClick), 1);
+    frames(1);
+    auto* wipe = transitionInto<eng::TransitionProgressRadialCCW>("OperationScene");
+    ASSERT_NE(wipe, nullptr);
+    EXPECT_FLOAT_EQ(wipe->getDuration(), 2);
 }
 
 TEST_F(Xray, TheBackKeyFadesToTheBoard) {
@@ -287,20 +291,7 @@ TEST_F(Xray, LeavingInMidMotionLeavesNothingRunning) {
         } else {
             step(c.after);
         }
-        if (c.home) {
-            tapNode(screen->getMenuButton());
-            step(0.3);
-            tapNode(screen->getHomeButton());
-        } else {
-            key(eng::Key::Back);
-        }
-        step(1);
-        ASSERT_EQ(runningName(), c.next);
-        ASSERT_FALSE(inTransition());
-        EXPECT_EQ(actionsIn(screen.get()), 0u);
-        EXPECT_EQ(screen->refCount(), 1);
-        screen = nullptr;
-        step(8);
+        leaveAndForget(std::move(screen), c.home, c.next);
         eng::Director::shared().reset();
     }
 }

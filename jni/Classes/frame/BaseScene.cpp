@@ -33,6 +33,8 @@ constexpr int kNextArrowDepth = 15;
 constexpr float kNextArrowFadeSeconds = 0.3f;
 constexpr float kSquashSeconds = 0.48f;
 constexpr float kStretchSeconds = 0.5f;
+// The largest scale of the wobble below.
+constexpr float kLargestWobble = 1.05f;
 
 }  // namespace
 
@@ -130,10 +132,13 @@ ImageButton* BaseScene::addNextArrowAt(Node* parent, Vec2 point, std::function<v
         log("addNextArrow: the next arrow could not be made");
         return nullptr;
     }
-    arrow->setPosition(point);
     menu->setPosition(0, 0);
     menu->setOpacity(0);
     parent->addChild(menu.get(), kNextArrowDepth);
+    arrow->setPosition(point);
+    // A tall window cuts the background's sides: the arrow, at its largest in the wobble, stays
+    // whole inside the window.
+    keepInsideWindow(arrow.get(), kLargestWobble);
     menu->runAction(FadeIn::create(kNextArrowFadeSeconds));
     arrow->runAction(
         RepeatForever::create(Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),

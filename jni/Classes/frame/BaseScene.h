@@ -52,7 +52,8 @@ public:
     // arrow (owned by the tree), or null (logged) when it cannot be made.
     eng::ImageButton* addNextArrow(float y, std::function<void()> pressed);
     // The same arrow at `point` of `parent` (the background, for the treatments), its menu at
-    // `parent`'s origin and depth 15.
+    // `parent`'s origin and depth 15. Where a tall window cuts the background's sides, the arrow
+    // moves in as far as keeps it whole inside the window.
     eng::ImageButton* addNextArrowAt(eng::Node* parent, eng::Vec2 point,
                                      std::function<void()> pressed);
     // Moves `node` (placed in its parent's space) just far enough that its box, grown about its

@@ -38,4 +38,8 @@ float GameManager::getHeightAdjustedPoint(float y) {
     return y * (eng::Director::shared().getWinSize().height * (1.0f / 1024.0f));
 }
 
+eng::Vec2 GameManager::getPictureAdjustedPoint(eng::Vec2 design) {
+    return design * (1 / eng::Director::shared().getContentScaleFactor());
+}
+
 }  // namespace dokkly

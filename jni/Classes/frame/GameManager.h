@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/BaseItem.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
 
 namespace eng {
@@ -37,6 +38,10 @@ public:
     // letterboxed, on a window of another aspect.
     static float getWidthAdjustedPoint(float x);
     static float getHeightAdjustedPoint(float y);
+    // A point given in design points of a picture (its pixels: every picture is drawn for the
+    // 1024-point design height) to points in that picture's space. Unlike the two above it keeps
+    // the picture's proportions on a window of another aspect.
+    static eng::Vec2 getPictureAdjustedPoint(eng::Vec2 design);
 
     // Which publisher's privacy page the title screen opens: 1 the maker's own, 2 its second brand.
     int publisherChoice = 1;

@@ -12,6 +12,7 @@
 #include "clinic/StatusScene.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Transitions.h"
+#include "treatment/OperationScene.h"
 #include "treatment/PillMazeScene.h"
 #include "treatment/PillThrowScene.h"
 #include "treatment/TummyScene.h"
@@ -49,7 +50,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::Xray, "XrayScene", &XrayScene::scene},
 
     // The bone setting and cast.
-    {ScreenId::BoneSetting, "OperationScene", nullptr},
+    {ScreenId::BoneSetting, "OperationScene", &OperationScene::scene},
 
     // The injection and bandage.
     {ScreenId::Injection, "InjectionScene", nullptr},

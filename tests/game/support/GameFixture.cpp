@@ -130,9 +130,37 @@ void GameFixture::touch(eng::TouchPhase phase, eng::Vec2 p, int finger) {
     frames(1);
 }
 
+void GameFixture::drag(eng::Vec2 from, eng::Vec2 to, int moves) {
+    touch(eng::TouchPhase::Began, from);
+    for (int i = 1; i <= moves; ++i) {
+        touch(eng::TouchPhase::Moved, from + (to - from) * (float(i) / float(moves)));
+    }
+    touch(eng::TouchPhase::Ended, to);
+}
+
 void GameFixture::key(eng::Key k) {
     eng::Director::shared().queueKey(k);
     frames(1);
+}
+
+void GameFixture::leaveAndForget(eng::Ref<dokkly::BaseScene> screen, bool home,
+                                 const std::string& next) {
+    ASSERT_TRUE(screen);
+    if (home) {
+        // The column opens in 0.3 s.
+        tapNode(screen->getMenuButton());
+        step(0.3);
+        tapNode(screen->getHomeButton());
+    } else {
+        key(eng::Key::Back);
+    }
+    step(1);
+    ASSERT_FALSE(inTransition());
+    ASSERT_EQ(runningName(), next);
+    EXPECT_EQ(actionsIn(screen.get()), 0u);
+    EXPECT_EQ(screen->refCount(), 1);
+    screen = nullptr;
+    step(3);
 }
 
 void GameFixture::runScene(eng::Ref<eng::Scene> scene) {

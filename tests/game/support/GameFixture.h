@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "frame/BaseScene.h"
 #include "engine/scene/Sprite.h"
 
 namespace gametest {
@@ -44,10 +45,18 @@ protected:
     // A tap: down, one frame, up, one frame, at a window point or the centre of a node.
     void tap(eng::Vec2 windowPoint);
     void tapNode(const eng::Node* node);
+    // A drag: down at `from`, `moves` evenly spaced moves to `to` (a frame each), up at `to`.
+    void drag(eng::Vec2 from, eng::Vec2 to, int moves);
     // One touch event of `finger`, delivered in the frame this runs.
     void touch(eng::TouchPhase phase, eng::Vec2 windowPoint, int finger = 0);
     // The back or menu key, delivered at the next frame (which this runs).
     void key(eng::Key key);
+
+    // Leaves `screen` (the running one) by the back key or, with `home`, by the column's home
+    // button, and lets 1 s pass; then `next` must be running, nothing of `screen` may still run
+    // and nothing but the Ref handed in may hold it. The Ref is dropped and 3 s more pass, in
+    // which nothing may reach the destroyed screen (ASan watches).
+    void leaveAndForget(eng::Ref<dokkly::BaseScene> screen, bool home, const std::string& next);
 
     // Runs `scene` as the first scene and steps one frame, so it is running.
     void runScene(eng::Ref<eng::Scene> scene);
