@@ -17,13 +17,13 @@ namespace desktop {
 
 class Monkey {
 public:
-    // `events` events on a window of `width` x `height` points.
+    // `events` events on a frame of `width` x `height` points.
     Monkey(uint64_t seed, int events, double width, double height);
 
     int remaining() const { return remaining_; }
 
     // The steps of the next event and its pause; empty once every event has been made.
-    // `buttons` are the centres (window points) of the buttons the running screen shows.
+    // `buttons` are the centres (frame points) of the buttons the running screen shows.
     std::vector<Step> next(const std::vector<std::pair<double, double>>& buttons);
 
 private:

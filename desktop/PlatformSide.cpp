@@ -154,7 +154,7 @@ void PlatformSide::writePendingPictures() {
             std::snprintf(name, sizeof name, "dokkly-%04d.png", ++pictureCounter_);
             file = folder / name;
         } while (fs::exists(file, ec));
-        if (!backend || !backend->saveFramePng(file.string())) {
+        if (!backend || !backend->saveGameAreaPng(file.string())) {
             eng::log("gallery: the picture could not be saved to %s", file.c_str());
             continue;
         }

@@ -5,7 +5,8 @@
 // network method — and traces each call with its class, method, signature and arguments (the
 // Chartboost signature redacted). What the calls do:
 //   GAStartServices / GASendScreenMeasure / GASendEvent   traced only
-//   saveScreenshotToGallery(album)   a PNG of the current frame in <gallery>/<album>/, written
+//   saveScreenshotToGallery(album)   a PNG of the current frame's game area (no bands) in
+//                                    <gallery>/<album>/, written
 //                                    after the frame in which the call was made has been drawn
 //   viralShare(subject, message, tag)   the message on the clipboard (a window; headless: traced)
 //   openURL(url)   the browser, for http and https pages only (a window, unless random input

@@ -107,12 +107,13 @@ private:
     const Options& options_;
 };
 
-// Centres of the buttons a child could press on the running screen.
+// Centres of the buttons a child could press on the running screen, in frame points.
 std::vector<std::pair<double, double>> visibleButtons() {
     std::vector<std::pair<double, double>> out;
     eng::Scene* scene = eng::Director::shared().getRunningScene();
     if (!scene) return out;
     eng::Size win = eng::Director::shared().getWinSize();
+    eng::Vec2 corner = eng::Director::shared().getGameArea().inFramePoints().origin;
     std::vector<eng::Node*> stack{scene};
     while (!stack.empty()) {
         eng::Node* node = stack.back();
@@ -124,7 +125,7 @@ std::vector<std::pair<double, double>> visibleButtons() {
             eng::Size s = item->getContentSize();
             eng::Vec2 c = item->convertToWorldSpace({s.width / 2, s.height / 2});
             if (c.x >= 0 && c.y >= 0 && c.x <= win.width && c.y <= win.height) {
-                out.emplace_back(c.x, c.y);
+                out.emplace_back(corner.x + c.x, corner.y + c.y);
             }
         }
         for (const auto& child : node->getChildren()) stack.push_back(child.get());

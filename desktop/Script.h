@@ -4,9 +4,10 @@
 //   key back|menu · background · foreground · context-lost · report NAME ARG... ·
 //   capture NAME · quit
 //
-// Coordinates are window points from the lower-left corner, y upward; "50%" is a fraction of
-// the window width (x) or height (y), at most 1000000 points or 10000% from the origin; a wait or
-// a drag lasts at most a day (86400 s). Text arguments of `report` may be written in double
+// Coordinates are points of the whole frame (the program's window, bands included: the game
+// area is the game's own business) from the lower-left corner, y upward; "50%" is a fraction of
+// the frame's width (x) or height (y), at most 1000000 points or 10000% from the origin; a wait
+// or a drag lasts at most a day (86400 s). Text arguments of `report` may be written in double
 // quotes ("two words", with \" and \\ inside). A capture NAME is a plain file name: letters,
 // digits, '_', '-' and '.', not starting with '.'. Depends on desktop/Reports.h.
 #pragma once

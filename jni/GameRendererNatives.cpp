@@ -150,10 +150,8 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeTouch(JNIEnv*, jcla
     eng::TouchPhase phase = kPhases[action];
     int id = pointerId;
     eng::Vec2 pixels(x, y);
-    onEngineThread([phase, id, pixels] {
-        eng::Director& director = eng::Director::shared();
-        director.queueTouch(phase, id, director.windowPointFromTopLeftPixels(pixels));
-    });
+    onEngineThread(
+        [phase, id, pixels] { eng::Director::shared().queueFrameTouch(phase, id, pixels); });
 }
 
 JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeKey(JNIEnv*, jclass, jint keyCode) {

@@ -7,8 +7,11 @@
 // needs no display and works with SDL_VIDEODRIVER=dummy — headless runs and tests get real
 // pixels from it.
 //
+// The frame is the whole surface; the game plays in its game area (see GameArea), and the
+// renderer's window is that area.
+//
 // Input: the mouse is one finger (pointer id 0): button down, motion while down, button up, in
-// window points (origin lower-left, y up). Escape and Backspace are the back key; F10 and the
+// frame points (origin lower-left, y up). Escape and Backspace are the back key; F10 and the
 // window's close button are the menu key; minimising the window sends the application to the
 // background and restoring it brings it back.
 //
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/platform/GameArea.h"
 #include "engine/res/Image.h"
 
 namespace eng {
@@ -39,7 +43,7 @@ struct InputEvent {
         EnterForeground,  // it was restored
     };
     Type type = Type::TouchBegan;
-    // Touch events: the pointer id (0 for the mouse) and the location in window points.
+    // Touch events: the pointer id (0 for the mouse) and the location in frame points.
     int pointerId = 0;
     Vec2 location;
 };
@@ -57,8 +61,10 @@ public:
 
     virtual bool isHeadless() const = 0;
     virtual Renderer& renderer() = 0;
-    // Frame size in pixels (= window size in points).
+    // Frame size in pixels: the whole surface, bands included.
     virtual Size frameSize() const = 0;
+    // Where the game plays in the frame.
+    GameArea gameArea() const;
 
     // Appends the input that arrived since the last call to `out`.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
@@ -66,10 +72,15 @@ public:
     virtual void beginFrame() = 0;
     // Shows the frame just drawn (a window only; offscreen keeps it for readback).
     virtual void present() = 0;
-    // The last drawn frame as RGBA pixels, top row first. False when it cannot be read.
+    // The last drawn frame as RGBA pixels, top row first, bands included. False when it cannot
+    // be read.
     virtual bool readFrame(Image& out) = 0;
-    // Writes the last drawn frame as a PNG file (screenshots, the picture button).
+    // The game area of the last drawn frame alone (the pictures the game saves).
+    bool readGameArea(Image& out);
+    // Writes the last drawn frame, bands included, as a PNG file (screenshots).
     bool saveFramePng(const std::string& path);
+    // Writes the game area of the last drawn frame as a PNG file (the picture button).
+    bool saveGameAreaPng(const std::string& path);
 
     // The backend that is open, or null (the message box and others ask).
     static Backend* current();

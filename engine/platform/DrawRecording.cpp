@@ -37,6 +37,14 @@ void DrawRecording::replay(SDL_Renderer* sdl) const {
             case Kind::Target:
                 SDL_SetRenderTarget(sdl, c.texture);
                 break;
+            case Kind::Viewport:
+                if (c.rect[2] < 0) {
+                    SDL_RenderSetViewport(sdl, nullptr);
+                } else {
+                    SDL_Rect r{c.rect[0], c.rect[1], c.rect[2], c.rect[3]};
+                    SDL_RenderSetViewport(sdl, &r);
+                }
+                break;
             case Kind::Clip:
                 if (c.rect[2] < 0) {
                     SDL_RenderSetClipRect(sdl, nullptr);

@@ -3,11 +3,11 @@
 // for that frame, without the node tree, the actions and the renderer's choices above it (the
 // bench compares the two), and gives the same pixels.
 //
-// What is kept: target switches, clip changes, clears, plain and rotated/flipped copies with
-// their texture's colour, alpha, blend mode and sampling, rectangle fills and triangle geometry
-// (indexed quads are kept as six plain vertices). A quad composited on the CPU is kept as the copy
-// of the composited pixels that the renderer issued; the compositing itself is not replayed. Calls
-// made by Renderer::clearSdlTexture and readSdlTexture (not drawing) are not kept.
+// What is kept: target switches, viewport and clip changes, clears, plain and rotated/flipped
+// copies with their texture's colour, alpha, blend mode and sampling, rectangle fills and triangle
+// geometry (indexed quads are kept as six plain vertices). A quad composited on the CPU is kept as
+// the copy of the composited pixels that the renderer issued; the compositing itself is not
+// replayed. Calls made by Renderer::clearSdlTexture and readSdlTexture (not drawing) are not kept.
 //
 // Depends on: engine/base (Color). SDL2 inside the .cpp only. Engine thread only.
 #pragma once
@@ -24,7 +24,7 @@ namespace eng {
 
 struct DrawRecording {
     struct Call {
-        enum class Kind : uint8_t { Target, Clip, Clear, Copy, CopyEx, Fill, Geometry };
+        enum class Kind : uint8_t { Target, Viewport, Clip, Clear, Copy, CopyEx, Fill, Geometry };
         Kind kind = Kind::Clear;
         // Copy/CopyEx/Geometry: the SDL texture (null for untextured geometry); Target: the new
         // target (null: the window).
@@ -34,8 +34,8 @@ struct DrawRecording {
         int blendMode = 0;
         // The texture's colour and alpha modulation, or the draw colour of Clear and Fill.
         Color4B color;
-        // Copy/CopyEx: the source rectangle in texture pixels; Clip: the clip rectangle, or
-        // w < 0 for none. x, y, w, h.
+        // Copy/CopyEx: the source rectangle in texture pixels; Viewport, Clip: the rectangle, or
+        // w < 0 for none (the whole target). x, y, w, h.
         int rect[4] = {0, 0, 0, 0};
         // Copy/CopyEx/Fill: the destination rectangle in target pixels. x, y, w, h.
         float dst[4] = {0, 0, 0, 0};

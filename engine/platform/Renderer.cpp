@@ -196,8 +196,8 @@ bool BlendFunc::factorFromGl(int v, BlendFactor& out) {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
-    : sdl_(renderer), width_(width), height_(height) {
-    targets_.push_back({nullptr, width, height, {}});
+    : sdl_(renderer), area_(GameArea::of(width, height)) {
+    targets_.push_back({nullptr, area_.width, area_.height, {}});
     if (g_current && g_current != this) log("renderer: a second renderer replaces the first");
     g_current = this;
 }
@@ -229,7 +229,24 @@ void Renderer::applyTarget() {
         c.texture = t;
         recording_->calls.push_back(c);
     }
+    applyViewport();
     applyClip();
+}
+
+void Renderer::applyViewport() {
+    // A whole-frame window needs none: a target switch leaves the full target as viewport.
+    if (top().texture || area_.isWholeFrame()) return;
+    SDL_Rect r{area_.x, area_.y, area_.width, area_.height};
+    SDL_RenderSetViewport(sdl_, &r);
+    if (recording_) {
+        Call c;
+        c.kind = Call::Kind::Viewport;
+        c.rect[0] = r.x;
+        c.rect[1] = r.y;
+        c.rect[2] = r.w;
+        c.rect[3] = r.h;
+        recording_->calls.push_back(c);
+    }
 }
 
 void Renderer::applyClip() {
@@ -281,9 +298,33 @@ void Renderer::beginFrame(Color4B color) {
     targets_.resize(1);
     targets_[0].clips.clear();
     applyTarget();
+    // Clearing ignores the viewport: it clears the whole frame, and the bands are painted over
+    // it with the viewport lifted for a moment.
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
     recordClear(color);
+    Rect bands[2];
+    if (int count = area_.bands(bands); count > 0) {
+        SDL_RenderSetViewport(sdl_, nullptr);
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        const Color4B c = GameArea::kBandColour;
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+        if (recording_) {
+            Call full;
+            full.kind = Call::Kind::Viewport;
+            full.rect[2] = -1;
+            recording_->calls.push_back(full);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (bands[i].size.empty()) continue;
+            SDL_FRect r = toSdl(bands[i]);
+            SDL_RenderFillRectF(sdl_, &r);
+            recordFill(recording_, SDL_BLENDMODE_NONE, c, r);
+        }
+        applyViewport();
+        applyClip();
+    }
     stats_ = {};
 }
 
@@ -573,7 +614,8 @@ void Renderer::popRenderTarget() {
 void Renderer::clear(Color4B color) {
     if (top().texture) top().texture->markDrawnInto();
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-    if (top().clips.empty()) {
+    // SDL clears the whole target whatever the viewport: a window with bands is filled instead.
+    if (top().clips.empty() && (top().texture || area_.isWholeFrame())) {
         SDL_RenderClear(sdl_);
         recordClear(color);
         return;
@@ -614,7 +656,12 @@ bool Renderer::readPixels(int x, int y, int w, int h, Image& out) {
     out = {};
     if (w <= 0 || h <= 0) return false;
     Image img(w, h);
+    // SDL reads in the target's own pixels (not the viewport's), within the viewport.
     SDL_Rect r{x, y, w, h};
+    if (!top().texture) {
+        r.x += area_.x;
+        r.y += area_.y;
+    }
     if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
         log("renderer: cannot read pixels: %s", SDL_GetError());
         return false;
@@ -623,25 +670,33 @@ bool Renderer::readPixels(int x, int y, int w, int h, Image& out) {
     return true;
 }
 
+bool Renderer::readFrame(Image& out) {
+    return readSdlTexture(windowTexture_, area_.frameWidth, area_.frameHeight, out);
+}
+
 void Renderer::clearSdlTexture(SDL_Texture* texture) {
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     SDL_SetRenderTarget(sdl_, texture);
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
     SDL_RenderClear(sdl_);
     SDL_SetRenderTarget(sdl_, previous);
+    applyViewport();
     applyClip();
 }
 
 bool Renderer::readSdlTexture(SDL_Texture* texture, int w, int h, Image& out) {
     SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
     SDL_SetRenderTarget(sdl_, texture);
+    // All of it: the window's viewport stays on while the window is the target already.
+    SDL_RenderSetViewport(sdl_, nullptr);
     Image img(w, h);
     bool ok =
         SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
     SDL_SetRenderTarget(sdl_, previous);
+    applyViewport();
     applyClip();
     if (!ok) {
-        log("renderer: cannot read a render target: %s", SDL_GetError());
+        log("renderer: cannot read a render target or the frame: %s", SDL_GetError());
         return false;
     }
     out = std::move(img);

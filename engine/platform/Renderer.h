@@ -4,6 +4,10 @@
 // the window (whose size in points is its size in pixels) or a render-target texture (one point
 // per pixel). They are flipped to SDL's top-left pixel space here and nowhere else.
 //
+// The window is the frame's game area (see GameArea): SDL's viewport places it in the frame, so
+// drawing, clipping and reading back the window never reach the bands. beginFrame paints the
+// bands; readFrame reads the whole frame, bands included.
+//
 // Each textured quad goes to the cheapest SDL call that can draw it: a plain copy when it is
 // axis-aligned and unflipped (1:1 when unscaled, a linear stretch when scaled — in SDL's software
 // renderer about twice as fast as its nearest scaled blit), a rotated/flipped copy (nearest) when
@@ -30,6 +34,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/platform/GameArea.h"
 #include "engine/res/Image.h"
 #include "engine/res/Texture.h"
 
@@ -83,8 +88,9 @@ struct Vertex {
 
 class Renderer {
 public:
-    // Draws on `renderer`, whose default target is `width` x `height` pixels. Not owned. Makes
-    // this the current renderer (textures are created on it).
+    // Draws on `renderer`, whose default target is a frame of `width` x `height` pixels; the
+    // window is the frame's game area. Not owned. Makes this the current renderer (textures are
+    // created on it).
     Renderer(SDL_Renderer* renderer, int width, int height);
     // Releases every texture's SDL object (they come back on the next renderer; see Texture).
     ~Renderer();
@@ -123,21 +129,27 @@ public:
     void popClip();
 
     // --- sizes ------------------------------------------------------------------------------
-    // The window's size in points (= its pixel size).
-    Size windowSize() const { return {float(width_), float(height_)}; }
+    // The window's size in points (= its pixel size): the game area's.
+    Size windowSize() const { return area_.size(); }
+    // Where the window lies in the frame.
+    const GameArea& gameArea() const { return area_; }
     // The size of the current target in points.
     Size targetSize() const;
     // Texture pixels per point for pictures (Texture::contentScaleFactor()).
     float contentScaleFactor() const;
 
     // --- readback ---------------------------------------------------------------------------
-    // The current target's pixels (the window: the frame drawn so far or last drawn).
+    // The current target's pixels (the window: the game area drawn so far or last drawn).
     bool readPixels(Image& out);
     // Pixels of `rectPixels` (top-left origin) of the current target.
     bool readPixels(int x, int y, int w, int h, Image& out);
+    // The whole frame, bands included (screenshots of what the device shows). Leaves the
+    // current target and clip as they were.
+    bool readFrame(Image& out);
 
     // --- frame ------------------------------------------------------------------------------
-    // Starts a frame on the window: clears it to `color` and resets clips and targets.
+    // Starts a frame on the window: clears it to `color`, paints the bands (GameArea::kBandColour)
+    // and resets clips and targets.
     void beginFrame(Color4B color = {0, 0, 0, 255});
 
     // Counts of what was drawn since the last beginFrame, by path (tests, the bench).
@@ -156,8 +168,8 @@ public:
     void setRecording(DrawRecording* out) { recording_ = out; }
 
     SDL_Renderer* sdlRenderer() const { return sdl_; }
-    // Texture helpers: clear a new render target to transparent, read one back. Both leave the
-    // current target and clip as they were.
+    // Texture helpers: clear a new render target to transparent, read one back (null: the
+    // frame). Both leave the current target and clip as they were.
     void clearSdlTexture(SDL_Texture* texture);
     bool readSdlTexture(SDL_Texture* texture, int width, int height, Image& out);
     // The texture the window is drawn into when the window cannot be read back after present
@@ -174,6 +186,9 @@ private:
     TargetState& top() { return targets_.back(); }
     const TargetState& top() const { return targets_.back(); }
     void applyTarget();
+    // The window's place in the frame as SDL's viewport; nothing for render targets, which SDL
+    // gives a viewport of their own size.
+    void applyViewport();
     void applyClip();
     // The visible pixel rectangle of the current target (clip applied), SDL space.
     Rect visibleRect() const;
@@ -187,7 +202,7 @@ private:
 
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* windowTexture_ = nullptr;
-    int width_ = 0, height_ = 0;
+    GameArea area_;
     std::vector<TargetState> targets_;
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;

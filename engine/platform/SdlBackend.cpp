@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
@@ -104,6 +106,7 @@ public:
             return;
         }
         SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_RenderSetViewport(sdl_, nullptr);
         SDL_RenderSetClipRect(sdl_, nullptr);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(sdl_, frame_, nullptr, nullptr);
@@ -111,20 +114,7 @@ public:
         SDL_SetRenderTarget(sdl_, frame_);
     }
 
-    bool readFrame(Image& out) override {
-        SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-        SDL_SetRenderTarget(sdl_, frame_);
-        Image img(width_, height_);
-        bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(),
-                                       width_ * 4) == 0;
-        SDL_SetRenderTarget(sdl_, previous);
-        if (!ok) {
-            log("backend: cannot read the frame: %s", SDL_GetError());
-            return false;
-        }
-        out = std::move(img);
-        return true;
-    }
+    bool readFrame(Image& out) override { return renderer_->readFrame(out); }
 
 private:
     Vec2 toPoints(int x, int y) const { return {float(x), float(height_ - y)}; }
@@ -198,9 +188,9 @@ private:
     bool minimised_ = false;
 };
 
-void afterOpen(int height) {
-    // Pictures are made for a 1024-point-high design space.
-    Texture::setContentScaleFactor(1024.0f / float(height));
+void afterOpen(const Backend& backend) {
+    // Pictures are made for a 1024-point-high design space, which the game area's height shows.
+    Texture::setContentScaleFactor(1024.0f / float(backend.gameArea().height));
 }
 
 }  // namespace
@@ -222,7 +212,7 @@ std::unique_ptr<Backend> Backend::createOffscreen(int width, int height) {
     if (!validFrame(width, height)) return nullptr;
     auto b = std::make_unique<SdlBackend>();
     if (!b->openOffscreen(width, height)) return nullptr;
-    afterOpen(height);
+    afterOpen(*b);
     return b;
 }
 
@@ -230,14 +220,44 @@ std::unique_ptr<Backend> Backend::createWindow(int width, int height, const std:
     if (!validFrame(width, height)) return nullptr;
     auto b = std::make_unique<SdlBackend>();
     if (!b->openWindow(width, height, title)) return nullptr;
-    afterOpen(height);
+    afterOpen(*b);
     return b;
+}
+
+GameArea Backend::gameArea() const {
+    Size frame = frameSize();
+    return GameArea::of(int(frame.width), int(frame.height));
+}
+
+bool Backend::readGameArea(Image& out) {
+    Image frame;
+    if (!readFrame(frame)) return false;
+    const GameArea area = gameArea();
+    if (area.isWholeFrame()) {
+        out = std::move(frame);
+        return true;
+    }
+    Image part(area.width, area.height);
+    const size_t row = size_t(area.width) * 4;
+    for (int y = 0; y < area.height; ++y) {
+        const uint8_t* from =
+            &frame.rgba[(size_t(area.y + y) * size_t(frame.width) + size_t(area.x)) * 4];
+        std::copy(from, from + row, &part.rgba[size_t(y) * row]);
+    }
+    out = std::move(part);
+    return true;
 }
 
 bool Backend::saveFramePng(const std::string& path) {
     Image frame;
     if (!readFrame(frame)) return false;
     return savePng(frame, path);
+}
+
+bool Backend::saveGameAreaPng(const std::string& path) {
+    Image picture;
+    if (!readGameArea(picture)) return false;
+    return savePng(picture, path);
 }
 
 }  // namespace eng

@@ -32,7 +32,13 @@ void Director::setFrameSize(Size pixels) {
         return;
     }
     frameSize_ = pixels;
+    gameArea_ = GameArea::of(int(std::lround(pixels.width)), int(std::lround(pixels.height)));
     hasView_ = true;
+}
+
+void Director::queueFrameTouch(TouchPhase phase, int id, Vec2 topLeftPixels) {
+    bool inArea = gameArea_.containsFramePixels(topLeftPixels);
+    input_.queueTouch(phase, id, gameArea_.windowPointFromFramePixels(topLeftPixels), inArea);
 }
 
 void Director::setContentScaleFactor(float factor) {

@@ -24,8 +24,10 @@
 // that go down while paused are ignored until lifted. The engine-thread queue is still drained
 // (resume arrives through it) and frames are still drawn. Game time runs on while paused.
 //
-// Sizes: the frame size is in pixels; the window size in points equals it. The content scale
-// factor (set by the game, 1024 / frame height) turns texture pixels into points.
+// Sizes: the frame size is the whole surface in pixels. The game plays in the frame's game area
+// (see GameArea): the window is the game area, its size in points equals its size in pixels, and
+// platform touches are measured from its corner. The content scale factor (set by the game,
+// 1024 / window height) turns texture pixels into points.
 //
 // Depends on: Node, Scene, Layer, Scheduler, ActionManager, InputDispatcher, EngineThreadQueue,
 // Renderer and Backend (drawing). Engine thread only.
@@ -37,6 +39,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/platform/GameArea.h"
 #include "engine/scene/InputDispatcher.h"
 #include "engine/scene/Scene.h"
 
@@ -62,11 +65,14 @@ public:
     // True once a frame size has been given: the first renderer init is told from a later one
     // by this.
     bool hasView() const { return hasView_; }
-    // Frame size in pixels; the window size in points is the same. Sizes that are not positive
-    // are refused with a log line.
+    // Frame size in pixels, the whole surface; the window is its game area. Sizes that are not
+    // positive are refused with a log line.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frameSize_; }
-    Size getWinSize() const { return frameSize_; }
+    // The window size in points: the game area's size in pixels.
+    Size getWinSize() const { return gameArea_.size(); }
+    // Where the window lies in the frame.
+    const GameArea& getGameArea() const { return gameArea_; }
     // Texture pixels per point (1 by default; the factor textures use, see Texture). Values
     // that are not positive are refused with a log line.
     void setContentScaleFactor(float factor);
@@ -124,10 +130,14 @@ public:
     void queueTouch(TouchPhase phase, int id, Vec2 location) {
         input_.queueTouch(phase, id, location);
     }
+    // Queues a touch from the platform, located in pixels from the frame's top-left corner. A
+    // touch that goes down in a band reaches nothing, neither its moves nor its end; one that
+    // went down in the game area is followed into the bands (window points beyond the window).
+    void queueFrameTouch(TouchPhase phase, int id, Vec2 topLeftPixels);
     void queueKey(Key key) { input_.queueKey(key); }
-    // A platform location (pixels from the top-left corner) as window points (y up).
+    // A platform location (pixels from the frame's top-left corner) as window points (y up).
     Vec2 windowPointFromTopLeftPixels(Vec2 pixels) const {
-        return {pixels.x, frameSize_.height - pixels.y};
+        return gameArea_.windowPointFromFramePixels(pixels);
     }
     InputDispatcher& getInputDispatcher() { return input_; }
 
@@ -144,6 +154,7 @@ private:
     Backend* backend_ = nullptr;
     bool hasView_ = false;
     Size frameSize_{768, 1024};
+    GameArea gameArea_ = GameArea::of(768, 1024);
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     bool depthTest_ = false;

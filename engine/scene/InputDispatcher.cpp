@@ -167,8 +167,8 @@ bool InputDispatcher::cancelIfShutOut(TouchState& state, Scene* running, uint64_
     return true;
 }
 
-void InputDispatcher::queueTouch(TouchPhase phase, int id, Vec2 location) {
-    queue_.push_back({false, phase, id, location, Key::Back});
+void InputDispatcher::queueTouch(TouchPhase phase, int id, Vec2 location, bool inWindow) {
+    queue_.push_back({false, phase, id, location, Key::Back, inWindow});
 }
 
 void InputDispatcher::queueKey(Key key) {
@@ -342,7 +342,7 @@ void InputDispatcher::dispatchTouches(TouchPhase phase, const std::vector<const 
             TouchState state;
             state.touch = Ref<Touch>(new Touch(e->id, e->location));
             state.sceneEpoch = sceneEpoch;
-            state.ignored = blocked || !running;
+            state.ignored = blocked || !running || !e->inWindow;
             auto [it, inserted] = touches_.emplace(e->id, std::move(state));
             TouchState& now = it->second;
             if (now.ignored) continue;

@@ -24,6 +24,8 @@
 //   it: nothing outside sees it. With several such nodes the one drawn on top rules. A touch in
 //   progress outside the modal node when it becomes shown is cancelled (to its handlers and
 //   layers) at its next event and ignored from then on.
+// - A touch that goes down outside the window (in a band of the frame) reaches nothing until it
+//   is lifted; one that went down inside is followed wherever it moves.
 // - The back and menu keys go to every key-enabled layer of the running scene, top first; modal
 //   nodes do not change that.
 //
@@ -79,8 +81,9 @@ public:
     void addModal(Node* node);
     void removeModal(Node* node);
 
-    // Queues one touch event; `location` in window points (y up).
-    void queueTouch(TouchPhase phase, int id, Vec2 location);
+    // Queues one touch event; `location` in window points (y up). A touch that goes down
+    // outside the window (in a band of the frame) is ignored until it is lifted.
+    void queueTouch(TouchPhase phase, int id, Vec2 location, bool inWindow = true);
     void queueKey(Key key);
     size_t queuedEvents() const { return queue_.size(); }
 
@@ -103,6 +106,7 @@ private:
         int id;
         Vec2 location;
         Key key;
+        bool inWindow = true;
     };
     struct Handler {
         TouchHandler* handler;
@@ -114,7 +118,8 @@ private:
     struct TouchState {
         Ref<Touch> touch;
         uint64_t sceneEpoch = 0;
-        // Ignored for its whole life (began while input was blocked, or was cancelled).
+        // Ignored for its whole life (began while input was blocked or outside the window, or
+        // was cancelled).
         bool ignored = false;
         // Swallowed by a handler: layers never see it.
         bool swallowed = false;

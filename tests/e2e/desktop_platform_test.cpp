@@ -76,7 +76,9 @@ protected:
     desktop::Trace trace_;
 };
 
-TEST_F(DesktopPlatform, ThePictureButtonSavesTheFrameIntoItsAlbumInsideTheGallery) {
+// The frame is 4:3, wider than the game plays: the pictures show the 36 x 48 game area alone, none
+// of the bands beside it.
+TEST_F(DesktopPlatform, ThePictureButtonSavesTheGameAreaIntoItsAlbumInsideTheGallery) {
     PlatformSide platform = makePlatform();
     ScreenshotX::saveScreenshotToGallery("dokkly", 64, 48);
     // An album name that tries to leave the gallery stays inside it.
@@ -94,9 +96,9 @@ TEST_F(DesktopPlatform, ThePictureButtonSavesTheFrameIntoItsAlbumInsideTheGaller
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(platform.savedPictures()[i], expected[i].string());
         eng::Image image = eng::loadImageFile(expected[i].string());
-        ASSERT_EQ(image.width, 64);
+        ASSERT_EQ(image.width, 36);
         ASSERT_EQ(image.height, 48);
-        EXPECT_EQ(image.at(10, 10), (eng::Color4B{200, 40, 30, 255}));
+        for (int x : {0, 17, 35}) EXPECT_EQ(image.at(x, 10), (eng::Color4B{200, 40, 30, 255}));
     }
     // Nothing was written next to the gallery.
     std::vector<std::string> top;

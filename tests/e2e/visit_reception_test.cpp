@@ -4,10 +4,11 @@
 // carried onto the heart, the spatula into the mouth, the pump squeezed eleven times) to the
 // status board (to_the_board.dks, one script for every shape), then on from the board: its arm
 // cross-hair (visit_checkups.dks) or the stomach hunt, all five bacteria found by the torch and
-// back to the board's check mark, with a renderer re-init in the middle (visit_stomach.dks).
+// back to the board's check mark, with a renderer re-init in the middle (visit_stomach.dks). On a
+// frame with bands the scripts are placed onto the game area and tap the bands first.
 // Checked: the screens in their order, what they send to the platform side and play, the second
-// visit's interstitial, and a picture of every step (kept under DOKKLY_VISIT_SHOTS/<visit>/<size>
-// for looking at).
+// visit's interstitial, and a picture of every step with the bands around the game area (kept
+// under DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -23,6 +24,7 @@
 
 #include "JsonReader.h"
 #include "engine/base/Geometry.h"
+#include "engine/platform/GameArea.h"
 #include "engine/res/Image.h"
 
 extern char** environ;
@@ -110,9 +112,57 @@ std::vector<std::string> visitEvents(const fs::path& trace) {
     return out;
 }
 
-// Runs the program headless on `scripts`, played one after the other (as one script, kept as
-// script.dks), at `size` ("768x1024"), with its trace and screenshots in a fresh
-// DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
+// The game area of a frame of `size` ("768x1024").
+eng::GameArea areaOf(const std::string& size) {
+    return eng::GameArea::of(std::stoi(size.substr(0, size.find('x'))),
+                             std::stoi(size.substr(size.find('x') + 1)));
+}
+
+// A script written for the window (its points and percentages the window's) placed onto `area`
+// in frame points, with a tap in each band first (which must reach nothing). A frame played
+// whole takes the script as it is.
+std::string placedOntoTheGameArea(const std::string& script, const eng::GameArea& area) {
+    if (area.isWholeFrame()) return script;
+    const eng::Rect window = area.inFramePoints();
+    std::ostringstream out;
+    eng::Rect bands[2];
+    for (int i = 0, n = area.bands(bands); i < n; ++i) {
+        // The band's centre, from the frame's top-left corner to frame points.
+        out << "tap " << bands[i].midX() << " " << area.frameHeight - bands[i].midY() << "\n";
+    }
+    std::istringstream in(script);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        bool pointed = command == "tap" || command == "down" || command == "move" ||
+                       command == "up" || command == "drag";
+        if (!pointed) {
+            out << line << "\n";
+            continue;
+        }
+        out << command;
+        int coordinates = command == "drag" ? 4 : 2;
+        std::string word;
+        for (int i = 0; words >> word; ++i) {
+            if (i < coordinates) {
+                bool percent = word.back() == '%';
+                double v = std::stod(percent ? word.substr(0, word.size() - 1) : word);
+                double extent = i % 2 == 0 ? window.size.width : window.size.height;
+                double origin = i % 2 == 0 ? window.minX() : window.minY();
+                word = std::to_string(origin + (percent ? v * extent / 100 : v));
+            }
+            out << " " << word;
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+// Runs the program headless on `scripts`, played one after the other (as one script, placed
+// onto the frame's game area and kept as script.dks), at `size` ("768x1024"), with its trace and
+// screenshots in a fresh DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
 fs::path playVisit(const char* visit, const std::string& size,
                    const std::vector<std::string>& scripts) {
     fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / visit / size;
@@ -120,8 +170,9 @@ fs::path playVisit(const char* visit, const std::string& size,
     fs::create_directories(shots);
     const fs::path script = shots / "script.dks";
     {
-        std::ofstream out(script);
-        for (const std::string& part : scripts) out << readFile(part);
+        std::string all;
+        for (const std::string& part : scripts) all += readFile(part);
+        std::ofstream(script) << placedOntoTheGameArea(all, areaOf(size));
     }
     int status = runDokkly({"--headless", "--mute", "--seed", "5", "--size", size, "--ads",
                             "simulate", "--script", script.string(), "--trace",
@@ -131,25 +182,31 @@ fs::path playVisit(const char* visit, const std::string& size,
     return shots;
 }
 
-// Every named picture has the window's size, shows more than a few colours and differs from
-// the ones before it.
+// Every named picture has the frame's size, shows more than a few colours in the game area and
+// only the band colour around it, and differs from the ones before it.
 void expectPictures(const fs::path& shots, const std::string& size,
                     const std::vector<const char*>& names) {
-    int w = std::stoi(size.substr(0, size.find('x')));
-    int h = std::stoi(size.substr(size.find('x') + 1));
+    const eng::GameArea area = areaOf(size);
     std::vector<std::vector<uint8_t>> pixels;
     for (const char* name : names) {
         SCOPED_TRACE(name);
         eng::Image image = eng::loadImageFile((shots / (std::string(name) + ".png")).string());
-        ASSERT_EQ(image.width, w);
-        ASSERT_EQ(image.height, h);
+        ASSERT_EQ(image.width, area.frameWidth);
+        ASSERT_EQ(image.height, area.frameHeight);
         std::set<uint32_t> colours;
+        int bandPixels = 0, offColour = 0;
         for (int y = 0; y < image.height; y += 8) {
             for (int x = 0; x < image.width; x += 8) {
                 eng::Color4B c = image.at(x, y);
+                if (!area.containsFramePixels({x + 0.5f, y + 0.5f})) {
+                    ++bandPixels;
+                    offColour += c != eng::GameArea::kBandColour;
+                    continue;
+                }
                 colours.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
             }
         }
+        EXPECT_EQ(offColour, 0) << "of " << bandPixels << " band pixels";
         EXPECT_GT(colours.size(), 8u);
         for (const auto& earlier : pixels) EXPECT_NE(earlier, image.rgba);
         pixels.push_back(image.rgba);
@@ -207,17 +264,19 @@ TEST_P(Visit, FromLaunchToTheReceptionAndBackToASecondSelection) {
     // column's buttons and the dialog make no sound.
     EXPECT_EQ(events, expected);
 
-    // A picture of every screen, of the window's size, each showing something else.
+    // A picture of every screen, of the frame's size, each showing something else.
     expectPictures(shots, size,
                    {"01-title", "02-quit-dialog", "03-patient-selection", "04-column-open",
                     "05-reception-arriving", "06-reception-arrived", "07-patient-selection-again"});
 }
 
-// 3:4 windows, where the background fills the window, and a taller one that cuts its sides.
+// 3:4 windows, where the background fills the window (also the 3:4 game area of a landscape
+// frame, with bands at its sides), and a taller one that cuts its sides.
 INSTANTIATE_TEST_SUITE_P(
     WindowShapes, Visit,
     ::testing::Values(Run{"600x800", DOKKLY_VISIT_SCRIPTS "/visit_reception.dks"},
                       Run{"768x1024", DOKKLY_VISIT_SCRIPTS "/visit_reception.dks"},
+                      Run{"2048x1536", DOKKLY_VISIT_SCRIPTS "/visit_reception.dks"},
                       Run{"720x1280", DOKKLY_VISIT_SCRIPTS "/visit_reception_tall.dks"}),
     [](const auto& info) { return shapeName(info.param.size); });
 
@@ -291,9 +350,9 @@ TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
 }
 
 // The same script on every shape: its points are fractions of the window that hit their
-// targets on 3:4 windows and on the tall one.
+// targets on 3:4 windows and on the tall one, also on the 9:16 game area of a 20:9 frame.
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CheckupVisit,
-                         ::testing::Values("600x800", "768x1024", "720x1280"),
+                         ::testing::Values("600x800", "768x1024", "720x1280", "1080x2400"),
                          [](const auto& info) { return shapeName(info.param); });
 
 class StomachVisit : public ::testing::TestWithParam<const char*> {};

@@ -316,9 +316,10 @@ public:
 };
 
 TEST_F(DirectorTest, FrameDrawsTheRunningSceneInZOrderThroughTheBackend) {
-    OffscreenView view(40, 30);
+    // 2:3, inside the range played whole: the window is the whole frame.
+    OffscreenView view(40, 60);
     ASSERT_TRUE(view.ok());
-    EXPECT_EQ(director.getWinSize(), (Size{40, 30}));
+    EXPECT_EQ(director.getWinSize(), (Size{40, 60}));
     EXPECT_EQ(director.getRenderer(), &view.backend().renderer());
 
     // The parent (green) covers x 0-20; a red child at z -1 draws under it, a blue child at

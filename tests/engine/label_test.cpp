@@ -32,7 +32,7 @@ protected:
                       fs::copy_options::overwrite_existing);
         savedRoot_ = FileUtils::shared().getContentRoot();
         FileUtils::shared().setContentRoot(root_.string());
-        backend_ = Backend::createOffscreen(200, 100);
+        backend_ = Backend::createOffscreen(200, 300);
         ASSERT_TRUE(backend_);
         setLogToStderr(false);
         setLogSink([this](const std::string& l) { lines_.push_back(l); });

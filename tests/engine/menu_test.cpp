@@ -188,7 +188,7 @@ TEST_F(MenuTest, HelloButtonShowsItsPressedPictureAndFiresOnRelease) {
     ASSERT_TRUE(savePng(Image(40, 20, {0, 0, 255, 255}), (root / "Cross" / "down.png").string()));
     FileUtils::shared().setContentRoot(root.string());
 
-    testsupport::OffscreenView view(100, 100);
+    testsupport::OffscreenView view(100, 150);
     ASSERT_TRUE(view.ok());
     Director& director = Director::shared();
     // One picture pixel per point (the backend sets 1024 / frame height).

@@ -236,7 +236,7 @@ protected:
         ParticleTest::SetUp();
         white = Texture::createFromImage(Image(8, 8, {255, 255, 255, 255}), Texture::Units::Pixels);
     }
-    testsupport::OffscreenView view{100, 100};
+    testsupport::OffscreenView view{100, 150};
     Ref<Texture> white;
 };
 

@@ -25,7 +25,8 @@ using testsupport::solidSprite;
 
 namespace {
 
-constexpr int kW = 80, kH = 60;
+// The frame: 2:3, all window.
+constexpr int kW = 80, kH = 120;
 const Color4B kWhite{255, 255, 255, 255};
 const Color4B kBlack{0, 0, 0, 255};
 

@@ -95,18 +95,25 @@ TEST(RenderBackend, KeysAndWindowEventsMapToBackMenuAndBackground) {
 }
 
 TEST(RenderBackend, WindowFrameReadsBackAfterItWasShown) {
-    // With SDL's dummy video driver a window needs no display.
+    // With SDL's dummy video driver a window needs no display. 4:3, so the game plays in the
+    // 36 x 48 pixels at x 14-50 and bands fill the sides.
     auto b = Backend::createWindow(64, 48, "render test");
     if (!b) GTEST_SKIP() << "no video driver here";
     EXPECT_FALSE(b->isHeadless());
     EXPECT_EQ(b->frameSize(), Size(64, 48));
-    b->beginFrame();
-    b->renderer().fillRect({32, 48}, {}, {0, 255, 0, 255});
-    b->present();
-    Image f;
-    ASSERT_TRUE(b->readFrame(f));
-    EXPECT_EQ(f.atPoint(10, 10), Color4B(0, 255, 0, 255));
-    EXPECT_EQ(f.atPoint(50, 10), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(b->renderer().windowSize(), Size(36, 48));
+    for (int shown = 0; shown < 2; ++shown) {
+        b->beginFrame();
+        b->renderer().fillRect({32, 48}, {}, {0, 255, 0, 255});
+        b->present();
+        Image f;
+        ASSERT_TRUE(b->readFrame(f));
+        EXPECT_EQ(f.atPoint(13, 10), GameArea::kBandColour);
+        EXPECT_EQ(f.atPoint(14, 10), Color4B(0, 255, 0, 255));
+        EXPECT_EQ(f.atPoint(45, 47), Color4B(0, 255, 0, 255));
+        EXPECT_EQ(f.atPoint(47, 10), Color4B(0, 0, 0, 255));
+        EXPECT_EQ(f.atPoint(50, 10), GameArea::kBandColour);
+    }
 }
 
 TEST(RenderBackend, MessageBoxIsALogLineWhenHeadless) {

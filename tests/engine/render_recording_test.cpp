@@ -1,6 +1,6 @@
 // The renderer's recording of the SDL calls it issues: replaying a recorded frame straight to SDL
-// draws the same pixels, every drawing path is in the list, and nothing is kept once recording
-// stops.
+// draws the same pixels (also on a frame with bands, whose viewport is part of the list), every
+// drawing path is in the list, and nothing is kept once recording stops.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,7 +16,8 @@ using Kind = DrawRecording::Call::Kind;
 
 namespace {
 
-constexpr int kSide = 96;
+// A 3:4 frame, all window; the wide one has bands at the sides of a window of the same size.
+constexpr int kW = 96, kH = 128, kWideW = 160;
 
 // A picture with a colour ramp and a soft alpha edge, so blending and sampling both show.
 Image ramp(int w, int h) {
@@ -32,9 +33,11 @@ Image ramp(int w, int h) {
 
 class RenderRecording : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { open(kW, kH); }
+    void open(int width, int height) {
         setLogToStderr(false);
-        backend = Backend::createOffscreen(kSide, kSide);
+        backend.reset();
+        backend = Backend::createOffscreen(width, height);
         ASSERT_TRUE(backend);
         Texture::setContentScaleFactor(1);
         picture = Texture::createFromImage(ramp(16, 12));
@@ -86,27 +89,35 @@ protected:
     Ref<Texture> picture, target;
 };
 
-TEST_F(RenderRecording, ReplayingARecordedFrameStraightToSdlDrawsTheSamePixels) {
+class RenderRecordingFrames : public RenderRecording, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RenderRecordingFrames, ReplayingARecordedFrameStraightToSdlDrawsTheSamePixels) {
+    open(GetParam(), kH);
+    ASSERT_TRUE(backend);
+    const bool bands = !backend->gameArea().isWholeFrame();
     DrawRecording rec;
     r().setRecording(&rec);
     drawFrame();
     r().setRecording(nullptr);
     Renderer::Stats drawn = r().stats();
     Image engine;
-    ASSERT_TRUE(r().readPixels(engine));
+    ASSERT_TRUE(backend->readFrame(engine));
 
     // Every path the frame took is in the list, as often as the renderer counted it.
     EXPECT_EQ(rec.count(Kind::Copy), drawn.copies + drawn.cpuBlends);
     EXPECT_EQ(rec.count(Kind::CopyEx), drawn.copiesEx);
     // The rotated fill is geometry too, but the renderer counts it among the fills.
     EXPECT_EQ(rec.count(Kind::Geometry), drawn.geometry + 1);
-    EXPECT_EQ(rec.count(Kind::Fill), drawn.fills - 1);
+    // The two bands are plain fills as well.
+    EXPECT_EQ(rec.count(Kind::Fill), drawn.fills - 1 + (bands ? 2 : 0));
     EXPECT_GE(drawn.copies, 2);
     EXPECT_GE(drawn.copiesEx, 2);
     EXPECT_EQ(drawn.geometry, 2);
     EXPECT_EQ(drawn.cpuBlends, 1);
-    // Each target switch sets its clip: the frame, the render target and back; plus push, pop.
-    EXPECT_EQ(rec.count(Kind::Clip), 5);
+    // Each target switch sets its clip: the frame, the render target and back; plus push, pop
+    // (and once more after the bands are painted).
+    EXPECT_EQ(rec.count(Kind::Clip), bands ? 6 : 5);
+    EXPECT_EQ(rec.count(Kind::Viewport) > 0, bands);
     EXPECT_EQ(rec.count(Kind::Target), 3);
     EXPECT_EQ(rec.count(Kind::Clear), 2);
     int composited = 0;
@@ -117,13 +128,15 @@ TEST_F(RenderRecording, ReplayingARecordedFrameStraightToSdlDrawsTheSamePixels) 
     r().beginFrame({255, 0, 255, 255});
     rec.replay(r().sdlRenderer());
     Image replayed;
-    ASSERT_TRUE(r().readPixels(replayed));
+    ASSERT_TRUE(backend->readFrame(replayed));
     ASSERT_EQ(replayed.width, engine.width);
     ASSERT_EQ(replayed.height, engine.height);
     int differing = 0;
     for (size_t i = 0; i < engine.rgba.size(); ++i) differing += engine.rgba[i] != replayed.rgba[i];
     EXPECT_EQ(differing, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(WholeAndBanded, RenderRecordingFrames, ::testing::Values(kW, kWideW));
 
 TEST_F(RenderRecording, NothingIsKeptWhileNotRecording) {
     DrawRecording rec;

@@ -51,10 +51,13 @@ Image quadrants(int w, int h) {
            << int(expected.b) << "," << int(expected.a) << ")";
 }
 
+// The frame of these tests: 2:3, inside the range played whole, so the window is all of it.
+constexpr int kW = 64, kH = 96;
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        backend_ = Backend::createOffscreen(64, 64);
+        backend_ = Backend::createOffscreen(kW, kH);
         ASSERT_TRUE(backend_);
         // One texture pixel per point keeps the arithmetic of these tests plain.
         Texture::setContentScaleFactor(1);
@@ -250,7 +253,7 @@ TEST_F(RenderTest, ZeroOrNegativeSizesDrawNothingAndAreLogged) {
 TEST_F(RenderTest, ContentScaleFactorTurnsTexturePixelsIntoPoints) {
     backend_.reset();
     // 1024 / 512: two texture pixels make one point.
-    backend_ = Backend::createOffscreen(100, 512);
+    backend_ = Backend::createOffscreen(300, 512);
     ASSERT_TRUE(backend_);
     EXPECT_FLOAT_EQ(r().contentScaleFactor(), 2.0f);
     auto tex = Texture::createFromImage(Image(40, 20, kRed));
@@ -292,7 +295,7 @@ TEST_F(RenderTest, RenderTargetKeepsWhatWasDrawnIntoIt) {
     // The lower half, in the target's own points (y up).
     r().fillRect({16, 8}, {}, kGreen);
     r().popRenderTarget();
-    EXPECT_EQ(r().targetSize(), Size(64, 64));
+    EXPECT_EQ(r().targetSize(), Size(kW, kH));
 
     Image px;
     ASSERT_TRUE(target->readPixels(px));
@@ -370,7 +373,7 @@ TEST_F(RenderTest, ClipLimitsDrawingAndNests) {
     r().beginFrame(kBlack);
     r().pushClip({10, 10, 20, 20});
     r().pushClip({20, 0, 40, 40});  // leaves x 20-30, y 10-30
-    r().fillRect({64, 64}, {}, kRed);
+    r().fillRect({kW, kH}, {}, kRed);
     r().popClip();
     r().fillRect({15, 15}, {}, kBlue);  // clip 10-30: only x, y 10-15
     r().popClip();
@@ -395,25 +398,25 @@ TEST_F(RenderTest, TrianglesTakeVertexColoursInWindowPoints) {
 }
 
 TEST_F(RenderTest, FramesSaveAsPngThatReadsBack) {
-    auto s = Sprite::createWithTexture(Texture::createFromImage(quadrants(64, 64)));
-    s->setPosition(32, 32);
+    auto s = Sprite::createWithTexture(Texture::createFromImage(quadrants(kW, kH)));
+    s->setPosition(kW / 2, kH / 2);
     drawFrame(s);
     auto path = std::filesystem::temp_directory_path() /
                 ("render_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(backend_->saveFramePng(path.string()));
     Image back = loadImageFile(path.string());
     std::filesystem::remove(path);
-    ASSERT_EQ(back.width, 64);
-    ASSERT_EQ(back.height, 64);
+    ASSERT_EQ(back.width, kW);
+    ASSERT_EQ(back.height, kH);
     EXPECT_TRUE(near(back.at(5, 5), kRed));
-    EXPECT_TRUE(near(back.at(60, 60), kWhite));
+    EXPECT_TRUE(near(back.at(kW - 4, kH - 4), kWhite));
 }
 
 TEST_F(RenderTest, TexturesOutliveTheirRendererAndDrawOnTheNext) {
     auto tex = Texture::createFromImage(Image(10, 10, kRed));
     auto target = Texture::createRenderTarget(8, 8);
     backend_.reset();
-    backend_ = Backend::createOffscreen(64, 64);
+    backend_ = Backend::createOffscreen(kW, kH);
     Texture::setContentScaleFactor(1);
     auto s = Sprite::createWithTexture(tex);
     s->setPosition(32, 32);
@@ -422,6 +425,93 @@ TEST_F(RenderTest, TexturesOutliveTheirRendererAndDrawOnTheNext) {
     Image px;
     ASSERT_TRUE(target->readPixels(px));
     EXPECT_TRUE(near(px.at(0, 0), {0, 0, 0, 0})) << "a target comes back cleared";
+}
+
+// Frames outside 9:16 to 3:4 get bands: 96 x 64 plays in the 48 x 64 pixels from x 24, 36 x 96 in
+// the 36 x 64 pixels from y 16. Whatever is drawn, cleared, clipped or composited on the window
+// stays in the game area, the bands keep their colour, the window reads back as the area alone
+// and the frame as all of it.
+TEST_F(RenderTest, BandsFrameTheGameAreaAndNothingDrawnOnTheWindowReachesThem) {
+    struct Case {
+        int frameW, frameH;
+        int x, y, w, h;
+    } cases[] = {{96, 64, 24, 0, 48, 64}, {36, 96, 0, 16, 36, 64}};
+    auto tex = Texture::createFromImage(quadrants(40, 40));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH));
+        backend_.reset();
+        backend_ = Backend::createOffscreen(c.frameW, c.frameH);
+        ASSERT_TRUE(backend_);
+        Texture::setContentScaleFactor(1);
+        EXPECT_EQ(r().windowSize(), Size(float(c.w), float(c.h)));
+        EXPECT_EQ(r().targetSize(), Size(float(c.w), float(c.h)));
+        auto bandsIntact = [&](const Image& frame) {
+            for (int y = 0; y < frame.height; ++y) {
+                for (int x = 0; x < frame.width; ++x) {
+                    bool inArea = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                    if (!inArea && frame.at(x, y) != GameArea::kBandColour) {
+                        return ::testing::AssertionFailure() << "band pixel " << x << "," << y;
+                    }
+                }
+            }
+            return ::testing::AssertionSuccess();
+        };
+
+        // Fills, pictures (plain, rotated, skewed, scaled), triangles and a clear, all far larger
+        // than the window.
+        r().beginFrame(kBlack);
+        r().fillRect({1000, 1000}, AffineTransform::translation(-500, -500), kGreen);
+        r().drawTexture(tex, {0, 0, 40, 40}, {40, 40},
+                        AffineTransform::rotation(30).then(AffineTransform::translation(0, 0)),
+                        kWhite);
+        r().drawTexture(tex, {0, 0, 40, 40}, {400, 40}, AffineTransform::translation(-100, 30),
+                        kWhite);
+        r().drawTexture(tex, {0, 0, 40, 40}, {40, 40}, AffineTransform{2, 0.5f, 0.3f, 2, -20, -20},
+                        kWhite);
+        Vertex v[3] = {
+            {{-200, -200}, kBlue, {}}, {{400, -200}, kBlue, {}}, {{-200, 400}, kBlue, {}}};
+        r().drawTriangles(nullptr, v, 3);
+        Image f;
+        ASSERT_TRUE(backend_->readFrame(f));
+        EXPECT_EQ(f.width, c.frameW);
+        EXPECT_EQ(f.height, c.frameH);
+        EXPECT_TRUE(bandsIntact(f));
+        r().clear(kRed);
+        ASSERT_TRUE(backend_->readFrame(f));
+        EXPECT_TRUE(bandsIntact(f));
+        EXPECT_EQ(f.at(c.x, c.y), kRed);
+        EXPECT_EQ(f.at(c.x + c.w - 1, c.y + c.h - 1), kRed);
+
+        // Window points start at the area's lower-left corner; a clip beyond the window stays
+        // inside it; a blend SDL lacks is composited in the right place.
+        r().beginFrame(kBlack);
+        r().fillRect({4, 4}, {}, kRed);
+        r().pushClip({-50, -50, 500, 20 + 50});
+        r().fillRect({1000, 1000}, AffineTransform::translation(-500, 10), kGreen);
+        r().popClip();
+        r().fillRect({6, 6}, AffineTransform::translation(float(c.w) - 6, float(c.h) - 6), kBlue,
+                     {BlendFactor::OneMinusDstColor, BlendFactor::Zero});
+        ASSERT_TRUE(backend_->readFrame(f));
+        EXPECT_TRUE(bandsIntact(f));
+        EXPECT_EQ(f.at(c.x, c.y + c.h - 1), kRed) << "the window's lower-left corner";
+        EXPECT_EQ(f.at(c.x + 5, c.y + c.h - 15), kGreen) << "inside the clip";
+        EXPECT_EQ(f.at(c.x + 5, c.y + c.h - 25), kBlack) << "above the clip";
+        // (1 - dst, 0) of blue over black: blue, alpha 1 - 1.
+        const Color4B composited{0, 0, 255, 0};
+        EXPECT_EQ(f.at(c.x + c.w - 1, c.y), composited) << "composited at the upper-right corner";
+        EXPECT_EQ(f.at(c.x + c.w - 7, c.y), kBlack);
+
+        // The window and the game area read back as the area alone.
+        Image window, area;
+        ASSERT_TRUE(r().readPixels(window));
+        ASSERT_TRUE(backend_->readGameArea(area));
+        EXPECT_EQ(window.width, c.w);
+        EXPECT_EQ(window.height, c.h);
+        EXPECT_EQ(window.rgba, area.rgba);
+        EXPECT_EQ(window.atPoint(1, 1), kRed);
+        EXPECT_EQ(window.at(c.w - 1, 0), composited);
+        lastFrame_ = f;
+    }
 }
 
 }  // namespace

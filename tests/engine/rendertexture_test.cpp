@@ -25,6 +25,8 @@ using testsupport::solidSprite;
 namespace {
 
 constexpr int kW = 64, kH = 48;
+// The frame: as wide as kW, tall enough to be all window (2:3).
+constexpr int kFrameH = 96;
 
 ::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 2) {
     auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
@@ -59,7 +61,7 @@ protected:
     }
 
     Director& director = Director::shared();
-    testsupport::OffscreenView view{kW, kH};
+    testsupport::OffscreenView view{kW, kFrameH};
     Ref<Scene> scene;
     Ref<RenderTexture> rt;
 };

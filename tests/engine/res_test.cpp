@@ -62,7 +62,7 @@ protected:
         return n;
     }
     void openBackend() {
-        backend_ = Backend::createOffscreen(32, 32);
+        backend_ = Backend::createOffscreen(32, 48);
         ASSERT_TRUE(backend_);
         Texture::setContentScaleFactor(1);
     }

@@ -272,7 +272,7 @@ TEST_F(ScrollViewTest, AButtonIsHitOnlyWhereItShowsInTheView) {
 
 TEST(ScrollViewDraw, DrawingIsClippedToTheView) {
     Director& director = Director::shared();
-    testsupport::OffscreenView screen(100, 100);
+    testsupport::OffscreenView screen(100, 150);
     ASSERT_TRUE(screen.ok());
     Ref<Scene> scene = Scene::create();
     Ref<ScrollView> view = ScrollView::create({40, 30});

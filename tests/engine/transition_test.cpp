@@ -83,7 +83,7 @@ protected:
         journal.clear();
     }
     Director& director = Director::shared();
-    testsupport::OffscreenView view{60, 40};
+    testsupport::OffscreenView view{60, 80};
 };
 
 TEST_F(TransitionTest, EachKindRunsBothScenesAndEndsInTheIncomingOne) {
@@ -207,7 +207,9 @@ TEST_F(TransitionTest, ZeroDurationAndAFirstSceneThroughATransitionWork) {
 // A scene filled with one colour.
 Ref<Scene> colourScene(Color4B c) {
     Ref<Scene> scene = Scene::create();
-    scene->addChild(testsupport::solidSprite(60, 40, c, {30, 20}));
+    Size win = Director::shared().getWinSize();
+    scene->addChild(testsupport::solidSprite(int(win.width), int(win.height), c,
+                                             {win.width / 2, win.height / 2}));
     return scene;
 }
 
@@ -226,32 +228,32 @@ TEST_F(TransitionTest, EachKindDrawsItsOwnWayHalfWay) {
     };
     const Color4B purple{128, 0, 128, 255};
     const std::vector<Case> cases = {
-        {"fade through white, half-way: all white", kinds()[0].make, 30, {{{30, 20}, white}}},
+        {"fade through white, half-way: all white", kinds()[0].make, 30, {{{30, 40}, white}}},
         {"fade through white, early: the outgoing scene under the colour",
          kinds()[0].make,
          15,
-         {{{30, 20}, {255, 128, 128, 255}}}},
+         {{{30, 40}, {255, 128, 128, 255}}}},
         {"fade through white, late: the incoming scene",
          kinds()[0].make,
          45,
-         {{{30, 20}, {128, 128, 255, 255}}}},
-        {"cross-fade, half-way: a mix", kinds()[2].make, 30, {{{30, 20}, purple}}},
+         {{{30, 40}, {128, 128, 255, 255}}}},
+        {"cross-fade, half-way: a mix", kinds()[2].make, 30, {{{30, 40}, purple}}},
         // Quadratic ease-out: at t = 0.5 the incoming scene has covered 75 % of the width.
-        {"move in from the left", kinds()[3].make, 30, {{{40, 20}, blue}, {{50, 20}, red}}},
-        {"move in from the right", kinds()[4].make, 30, {{{20, 20}, blue}, {{10, 20}, red}}},
+        {"move in from the left", kinds()[3].make, 30, {{{40, 40}, blue}, {{50, 40}, red}}},
+        {"move in from the right", kinds()[4].make, 30, {{{20, 40}, blue}, {{10, 40}, red}}},
         // Zoom-flip at t = 0.25: the outgoing scene at x-scale cos 45 deg x 0.75 about the centre.
         {"zoom-flip, first half",
          kinds()[5].make,
          15,
-         {{{30, 20}, red}, {{5, 20}, black}, {{30, 3}, black}}},
-        {"zoom-flip, second half", kinds()[5].make, 45, {{{30, 20}, blue}, {{5, 20}, black}}},
+         {{{30, 40}, red}, {{5, 40}, black}, {{30, 6}, black}}},
+        {"zoom-flip, second half", kinds()[5].make, 45, {{{30, 40}, blue}, {{5, 40}, black}}},
         // Radial at t = 0.5: what remains of the outgoing scene is the sector from twelve
         // o'clock clockwise to six: the right half.
-        {"radial wipe", kinds()[6].make, 30, {{{45, 20}, red}, {{15, 20}, blue}}},
+        {"radial wipe", kinds()[6].make, 30, {{{45, 40}, red}, {{15, 40}, blue}}},
         {"radial wipe, a quarter in",
          kinds()[6].make,
          15,
-         {{{45, 30}, red}, {{45, 10}, red}, {{15, 10}, red}, {{15, 30}, blue}}},
+         {{{45, 60}, red}, {{45, 20}, red}, {{15, 20}, red}, {{15, 60}, blue}}},
     };
     for (const Case& c : cases) {
         director.reset();
@@ -271,6 +273,37 @@ TEST_F(TransitionTest, EachKindDrawsItsOwnWayHalfWay) {
                 << c.what << " at (" << p.at.x << ", " << p.at.y << "): got " << int(got.r) << ","
                 << int(got.g) << "," << int(got.b);
         }
+    }
+}
+
+// On a frame wider than 3:4 the bands beside the game area keep their one colour through every
+// frame of every kind, whatever the scenes do inside the area (no flicker, no black).
+TEST_F(TransitionTest, BandsKeepTheirColourThroughEveryKind) {
+    view.close();
+    testsupport::OffscreenView wide{120, 80};
+    ASSERT_TRUE(wide.ok());
+    ASSERT_EQ(director.getWinSize(), (Size{60, 80}));
+    const Color4B red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    for (const Kind& kind : kinds()) {
+        director.reset();
+        director.runWithScene(colourScene(red));
+        director.stepFrames(1);
+        director.replaceScene(kind.make(0.5f, colourScene(blue)));
+        for (int frame = 0; frame <= 31; ++frame) {
+            director.stepFrames(1);
+            Image f;
+            ASSERT_TRUE(wide.backend().readFrame(f));
+            ASSERT_EQ(f.width, 120);
+            for (Vec2 p : {Vec2{0, 0}, Vec2{29, 79}, Vec2{90, 40}, Vec2{119, 0}}) {
+                ASSERT_EQ(f.atPoint(p.x, p.y), GameArea::kBandColour)
+                    << kind.name << ", frame " << frame << " at (" << p.x << ", " << p.y << ")";
+            }
+            ASSERT_NE(f.atPoint(60, 40), GameArea::kBandColour) << kind.name;
+        }
+        Image f;
+        ASSERT_TRUE(wide.backend().readFrame(f));
+        EXPECT_EQ(f.atPoint(31, 40), blue) << kind.name;
+        EXPECT_EQ(f.atPoint(88, 40), blue) << kind.name;
     }
 }
 

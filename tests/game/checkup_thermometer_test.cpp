@@ -65,9 +65,11 @@ protected:
     ::testing::AssertionResult leavesFor(const std::string& name) {
         frames(1);
         auto* t = dynamic_cast<T*>(eng::Director::shared().getRunningScene());
-        if (!t) return ::testing::AssertionFailure() << "no such transition; runs " << runningName();
+        if (!t)
+            return ::testing::AssertionFailure() << "no such transition; runs " << runningName();
         if (t->name() != name) return ::testing::AssertionFailure() << "into " << t->name();
-        if (t->getDuration() != 0.5f) return ::testing::AssertionFailure() << t->getDuration() << " s";
+        if (t->getDuration() != 0.5f)
+            return ::testing::AssertionFailure() << t->getDuration() << " s";
         return ::testing::AssertionSuccess();
     }
     static bool showing(const eng::Sprite* sprite, const std::string& file) {
@@ -335,20 +337,23 @@ TEST_F(Thermometer, TheBackKeyLeadsForwardToTheStethoscope) {
 // The snapped thermometer lies whole inside the window with its tip on the lips (the lip ring
 // spans x 375..451, y 187 of the 768 x 1024 face picture): on 3:4 windows at x 385, where the
 // pursed lips meet it; on the tall window, whose left edge is 96 picture pixels into the face,
-// as near as its length allows. The arrow stands above the thermometer.
+// as near as its length allows. The arrow stands above the thermometer. A 20:9 frame and a
+// landscape one play in their 9:16 and 3:4 game areas.
 TEST_F(Thermometer, TheThermometerMeetsTheLipsOnEveryWindowShape) {
     struct Shape {
         int width, height;
         float tipX;  // where the tip ends, in face picture pixels
     };
     // 720 x 1280: the 400-point thermometer's left edge on the window's, its tip 387.5 points in.
-    for (Shape shape : {Shape{600, 800, 385.4f}, Shape{768, 1024, 385.4f}, Shape{720, 1280, 406}}) {
+    for (Shape shape : {Shape{600, 800, 385.4f}, Shape{768, 1024, 385.4f}, Shape{720, 1280, 406},
+                        Shape{1080, 2400, 406}, Shape{2048, 1536, 385.4f}}) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         openWindow(shape.width, shape.height);
         tempratureScene* screen = startWithThermometer();
         ASSERT_TRUE(screen);
         eng::Sprite* t = screen->thermometer;
-        const float w = float(shape.width), h = float(shape.height);
+        const eng::Size win = eng::Director::shared().getWinSize();
+        const float w = win.width, h = win.height;
         Vec2 top = t->getPosition() + Vec2(0, 0.25f * t->getContentSize().height);
         Vec2 arrow = screen->background->convertToWorldSpace(screen->pointingArrow->getPosition());
         EXPECT_NEAR(arrow.x, top.x, 0.01);

@@ -46,18 +46,20 @@ protected:
 TEST_F(Frame, TheColumnStartsClosedNearTheTopLeftCornerOfThePictureOnEveryWindowShape) {
     struct Case {
         int w, h;
-    } cases[] = {{768, 1024}, {600, 800}, {1024, 768}, {720, 1280}};
+    } cases[] = {{768, 1024}, {600, 800}, {1024, 768}, {720, 1280}, {1080, 2400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         openWindow(c.w, c.h);
         FramedScreen* screen = start();
         ASSERT_TRUE(screen && screen->getMenuButton());
-        // The picture is the design size scaled to the window height, centred.
+        // The picture is the design size scaled to the window height, centred (the window is
+        // the frame's game area: 576 x 768 of 1024 x 768, 1080 x 1920 of 1080 x 2400).
+        eng::Size win = eng::Director::shared().getWinSize();
         eng::Size bg = screen->background->getContentSize();
-        EXPECT_FLOAT_EQ(bg.height, float(c.h));
-        EXPECT_FLOAT_EQ(bg.width, 0.75f * float(c.h));
+        EXPECT_FLOAT_EQ(bg.height, win.height);
+        EXPECT_FLOAT_EQ(bg.width, 0.75f * win.height);
         Vec2 origin = screen->background->convertToWorldSpace({0, 0});
-        EXPECT_FLOAT_EQ(origin.x, 0.5f * (float(c.w) - bg.width));
+        EXPECT_FLOAT_EQ(origin.x, 0.5f * (win.width - bg.width));
         Vec2 head = gametest::centreOf(screen->getMenuButton());
         EXPECT_NEAR(head.x, origin.x + 0.2f * bg.width, 1e-3);
         EXPECT_NEAR(head.y, 0.925f * bg.height, 1e-3);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "clinic/MainMenuScene.h"
 #include "dokkly/Services.h"
 #include "engine/audio/Audio.h"
 #include "engine/java/EngineThreadQueue.h"
@@ -51,10 +52,19 @@ protected:
     void nativeKey(int code) {
         Java_dokkly_engine_GameRenderer_nativeKey(jvm.env(), nullptr, code);
     }
-    // A touch at a window point (the native takes pixels from the top-left).
+    // A touch at a window point (the native takes pixels from the frame's top-left corner).
     void nativeTouch(int action, eng::Vec2 p) {
-        float top = eng::Director::shared().getFrameSize().height - p.y;
-        Java_dokkly_engine_GameRenderer_nativeTouch(jvm.env(), nullptr, action, 0, p.x, top);
+        eng::Rect area = eng::Director::shared().getGameArea().inFramePoints();
+        float top = eng::Director::shared().getFrameSize().height - (area.minY() + p.y);
+        Java_dokkly_engine_GameRenderer_nativeTouch(jvm.env(), nullptr, action, 0,
+                                                    area.minX() + p.x, top);
+    }
+    // A tap as the host sends it: pixels from the frame's top-left corner, then two frames.
+    void nativeTap(float x, float y) {
+        Java_dokkly_engine_GameRenderer_nativeTouch(jvm.env(), nullptr, 0, 0, x, y);
+        drawFrame();
+        Java_dokkly_engine_GameRenderer_nativeTouch(jvm.env(), nullptr, 2, 0, x, y);
+        drawFrame();
     }
 
     // The first call whose text contains `part` (calls.size() when there is none).
@@ -104,22 +114,61 @@ TEST_F(Launch, StartsAnalyticsThenTheTitleScreenThenTheAdMediation) {
     EXPECT_EQ(played.front(), "music Sounds/bg.wav loop");
 }
 
-TEST_F(Launch, TheContentScaleFactorFollowsTheFrameHeightOnly) {
+// 1024 / the game area's height: the frame's height while the frame is 9:16 to 3:4 or wider,
+// the height of the 9:16 area of a taller one. The width never matters.
+TEST_F(Launch, TheContentScaleFactorFollowsTheGameAreaHeight) {
     struct Case {
         int w, h;
         float factor;
-    } cases[] = {{768, 1024, 1.0f},
+    } cases[] = {{1080, 2400, 1024.0f / 1920.0f},  // 20:9: a 1080 x 1920 area
+                 {1440, 3200, 0.4f},               // 20:9: 1440 x 2560
+                 {720, 1280, 0.8f},
+                 {768, 1024, 1.0f},
+                 {1536, 2048, 0.5f},
+                 {1768, 2208, 1024.0f / 2208.0f},  // wider than 3:4: 1656 x 2208
                  {2048, 1536, 1024.0f / 1536.0f},
                  {600, 768, 1024.0f / 768.0f},
-                 {720, 1280, 0.8f}};
+                 {1, 1, 1024.0f},
+                 {1, 8192, 1024.0f}};  // a 1 x 1 area
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         openWindow(c.w, c.h);
+        eng::Director::shared().setContentScaleFactor(1);
         AppDelegate app;
         EXPECT_TRUE(app.applicationDidFinishLaunching());
         EXPECT_FLOAT_EQ(eng::Director::shared().getContentScaleFactor(), c.factor);
         eng::Director::shared().reset();
     }
+}
+
+// On a 20:9 frame the host passes the whole surface; the title screen fills the 1080 x 1920 area
+// from row 240, a tap in a band does nothing and the same tap moved into the area presses play.
+TEST_F(Launch, OnATallFrameTheTitlePlaysInTheGameAreaAndTouchesInTheBandsReachNothing) {
+    openWindow(1080, 2400);
+    nativeInit(1080, 2400);
+    drawFrame();
+    eng::Director& director = eng::Director::shared();
+    EXPECT_EQ(director.getWinSize(), (eng::Size{1080, 1920}));
+    auto* title = runningScreen<dokkly::MainMenuScene>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_FLOAT_EQ(title->background->getContentSize().height, 1920);
+    // The play button in frame pixels from the top-left corner.
+    eng::Vec2 play = gametest::centreOf(title->getPlayButton());
+    float x = play.x, y = 240 + 1920 - play.y;
+    forgetAll();
+
+    nativeTap(x, 120);         // the top band, above the button
+    nativeTap(x, 2400 - 120);  // the bottom band
+    nativeTap(x, 240 - 0.5f);  // just above the area
+    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_EQ(runningName(), "MainMenuScene");
+    EXPECT_FALSE(inTransition());
+
+    nativeTap(x, y);
+    EXPECT_EQ(takeCalls().front(), "AdsHandler.GASendEvent(Game_Play, Button, Play)");
+    // The flip to the patient selection starts at the next frame.
+    drawFrame();
+    EXPECT_TRUE(inTransition());
 }
 
 TEST_F(Launch, ASecondRendererInitKeepsTheGameAndPostsComeToForeground) {

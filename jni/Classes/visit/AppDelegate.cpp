@@ -27,7 +27,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::FileUtils::shared().setResourceDirectory("Cross");
 
     eng::Director& director = eng::Director::shared();
-    director.setContentScaleFactor(kDesignHeight / director.getFrameSize().height);
+    // The window is the frame's game area, so the design's height fills the window's.
+    director.setContentScaleFactor(kDesignHeight / director.getWinSize().height);
     director.setDisplayStats(false);
     director.setDepthTest(false);
     director.setAnimationInterval(1.0 / 60.0);

@@ -101,7 +101,7 @@ void GameFixture::openWindow(int width, int height) {
     ASSERT_TRUE(backend) << "no offscreen surface";
     director.setBackend(backend.get());
     director.setFrameSize({float(width), float(height)});
-    director.setContentScaleFactor(1024.0f / float(height));
+    director.setContentScaleFactor(1024.0f / director.getWinSize().height);
     eng::FileUtils::shared().setResourceDirectory("Cross");
 }
 

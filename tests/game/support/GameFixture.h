@@ -35,8 +35,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens an offscreen window of w x h pixels with the launch's display settings (content
-    // scale factor 1024 / h, resource directory "Cross"). SetUp opens 768 x 1024.
+    // Opens an offscreen frame of w x h pixels with the launch's display settings (content
+    // scale factor 1024 / the game area's height, resource directory "Cross"). SetUp opens
+    // 768 x 1024.
     void openWindow(int width, int height);
 
     // Frames: `seconds` of 1/60 s frames (rounded), or a number of frames.
