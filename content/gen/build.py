@@ -10,6 +10,8 @@ pictures put together as the stations place them; see previews.py).
 Writes every file the manifest lists under OUT/resources/<name>: pictures are drawn as SVG
 (kept under OUT/svg/) and rasterised with rsvg-convert, several at a time; particle definitions
 are written as plists with their textures embedded; sounds are synthesised; the font is copied.
+Beside them, OUT/resources/picture_sizes.txt lists every picture's size (name | WxH): the game
+draws a stand-in of that size for a picture that is missing or cannot be decoded.
 Only what changed is redone: a picture whose SVG text is unchanged and whose PNG exists is not
 rasterised again, and a sound or plist whose generator source is unchanged is not rebuilt.
 Fails (exit 1) when a picture's size differs from the manifest's or a file could not be made.
@@ -37,6 +39,9 @@ import particles  # noqa: E402
 import sounds  # noqa: E402
 import contact_sheet  # noqa: E402
 import previews  # noqa: E402
+
+# The engine's name for the index (engine/res/PictureIndex.h).
+PICTURE_INDEX = "picture_sizes.txt"
 
 FONT_SOURCES = [
     "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
@@ -149,6 +154,14 @@ def build(args):
             got = png_size(p) if os.path.exists(p) else None
             if got != e.size:
                 errors.append(f"{e.name}: {got} but the manifest says {e.size}")
+
+    # The picture index beside the pack: the game draws a stand-in of this size for a picture
+    # that is missing or broken, so that its button and its layout survive.
+    index = ["# Every picture of the content pack and its size in pixels (name | WxH), written by",
+             "# the build from content/manifest."]
+    index += [f"{e.name} | {e.size[0]}x{e.size[1]}" for e in entries
+              if e.name.endswith(".png") and e.size]
+    write_if_changed(os.path.join(res, PICTURE_INDEX), ("\n".join(index) + "\n").encode())
 
     # Particle definitions (after their textures exist).
     key = source_key(particles)

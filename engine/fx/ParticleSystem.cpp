@@ -80,10 +80,13 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     if (!name.empty()) {
         // Designer files name their texture next to themselves.
         std::string besideFile = directoryOf(plistFile) + name;
-        if (FileUtils::shared().isFileExist(besideFile))
-            texture = cache.addImage(besideFile);
-        else if (FileUtils::shared().isFileExist(name))
-            texture = cache.addImage(name);
+        const std::string* file = FileUtils::shared().isFileExist(besideFile) ? &besideFile
+                                  : FileUtils::shared().isFileExist(name)     ? &name
+                                                                              : nullptr;
+        if (file) texture = cache.addImage(*file);
+        // A stand-in for a broken file is for pictures that give a layout its shape: particles
+        // are drawn with the definition's own picture instead, or not at all.
+        if (file && cache.isStandIn(*file)) texture = {};
     }
     if ((!texture || texture->empty()) && !config->textureImageData.empty()) {
         std::string key = "embedded:" + plistFile + ":" + name;

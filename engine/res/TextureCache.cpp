@@ -3,6 +3,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/res/FileUtils.h"
+#include "engine/res/StandIn.h"
 
 namespace eng {
 
@@ -19,19 +20,51 @@ Ref<Texture> TextureCache::addImage(const std::string& name) {
         FileUtils::shared().fullPathForFilename(name);
         tex = Texture::createEmpty();
     } else if (std::string path = FileUtils::shared().fullPathForFilename(name); path.empty()) {
-        logOnce("texture-missing:" + name, "texture: missing file %s", name.c_str());
-        tex = Texture::createEmpty();
+        tex = standInFor(name, "missing file " + name);
     } else {
         std::string why;
         tex = Texture::createFromFile(path, &why);
         ++decodes_;
-        if (tex->empty()) {
-            logOnce("texture-broken:" + name, "texture: cannot decode %s: %s", name.c_str(),
-                    why.c_str());
-        }
+        if (tex->empty()) tex = standInFor(name, "cannot decode " + name + ": " + why);
     }
     textures_.emplace(name, tex);
     return tex;
+}
+
+Ref<Texture> TextureCache::standInFor(const std::string& name, const std::string& what) {
+    auto size = pictureIndex().sizeOf(name, FileUtils::shared().getResourceDirectory());
+    if (!size) {
+        logOnce("texture-bad:" + name, "texture: %s", what.c_str());
+        return Texture::createEmpty();
+    }
+    logOnce("texture-bad:" + name, "texture: %s; a %dx%d stand-in takes its place", what.c_str(),
+            size->width, size->height);
+    standIns_.insert(name);
+    return Texture::createFromImage(standInPicture(size->width, size->height),
+                                    Texture::Units::Design);
+}
+
+const PictureIndex& TextureCache::pictureIndex() {
+    const std::string& root = FileUtils::shared().getContentRoot();
+    if (indexRoot_ == root) return index_;
+    indexRoot_ = root;
+    index_.clear();
+    std::vector<uint8_t> bytes;
+    if (!FileUtils::shared().getFileData(PictureIndex::kFileName, bytes)) {
+        logOnce("texture-index:" + root,
+                "texture: no picture index %s in the content root '%s': a missing picture "
+                "draws nothing",
+                PictureIndex::kFileName, root.c_str());
+        return index_;
+    }
+    index_.parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (index_.badLines() > 0) {
+        logOnce("texture-index-lines:" + root,
+                "texture: picture index %s: %zu line(s) are not 'name | WxH' and are skipped "
+                "(the first is line %d)",
+                PictureIndex::kFileName, index_.badLines(), index_.firstBadLine());
+    }
+    return index_;
 }
 
 Ref<Texture> TextureCache::addImageData(const std::string& key, const uint8_t* data, size_t size) {
@@ -64,6 +97,7 @@ void TextureCache::reloadAllTextures() {
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->refCount() == 1) {
+            standIns_.erase(it->first);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -73,6 +107,9 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
+    standIns_.clear();
+    index_.clear();
+    indexRoot_.reset();
 }
 
 }  // namespace eng

@@ -24,6 +24,7 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/PlistReader.h"
 #include "engine/res/FileUtils.h"
+#include "engine/res/PictureIndex.h"
 #include "engine/res/Texture.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -221,11 +222,25 @@ TEST(ContentPack, EveryItemOfTheTablesHasItsPictures) {
     }
 }
 
-TEST(ContentPack, EveryManifestEntryExistsWithItsSize) {
+TEST(ContentPack, EveryManifestEntryExistsWithItsSizeAndThePictureIndexSaysIt) {
     auto entries = readManifest();
     ASSERT_GT(entries.size(), 200u);
+    // The index the engine reads for stand-ins, read as the engine reads it.
+    eng::PictureIndex index;
+    index.parse(readFile(resourcesDir() / eng::PictureIndex::kFileName));
+    EXPECT_EQ(index.badLines(), 0u);
+    size_t pictures = 0;
     std::set<std::string> seen;
     for (const auto& e : entries) {
+        if (endsWith(e.name, ".png")) {
+            ++pictures;
+            // The game names a picture of the resource directory without it.
+            std::string asked = e.name.rfind("Cross/", 0) == 0 ? e.name.substr(6) : e.name;
+            auto size = index.sizeOf(asked, "Cross");
+            ASSERT_TRUE(size) << e.name << " is not in the picture index";
+            EXPECT_EQ(size->width, e.width) << e.name;
+            EXPECT_EQ(size->height, e.height) << e.name;
+        }
         EXPECT_TRUE(seen.insert(e.name).second)
             << "manifest line " << e.line << ": " << e.name << " twice";
         fs::path p = resourcesDir() / e.name;
@@ -243,6 +258,7 @@ TEST(ContentPack, EveryManifestEntryExistsWithItsSize) {
             EXPECT_GT(fs::file_size(p), 0u) << e.name;
         }
     }
+    EXPECT_EQ(index.size(), pictures);
 }
 
 TEST(ContentPack, EveryParticleDefinitionReadsWithItsTexture) {

@@ -391,6 +391,22 @@ TEST_F(ParticleFileTest, TextureFileNextToTheDefinitionIsUsed) {
     EXPECT_TRUE(logs.lines.empty());
 }
 
+TEST_F(ParticleFileTest, ABrokenTextureFileGivesWayToTheEmbeddedPictureNotAStandIn) {
+    ASSERT_TRUE(savePng(Image(6, 3, {10, 200, 30, 255}), (root / "pic.png").string()));
+    write("Particles/spark.png", "not a picture");
+    write(PictureIndex::kFileName, "Particles/spark.png | 32x32\n");
+    write("Particles/named.plist",
+          definition("<key>textureFileName</key><string>spark.png</string>"
+                     "<key>textureImageData</key><string>" +
+                     base64(gzipBytes(readAll(root / "pic.png"))) + "</string>"));
+    Ref<ParticleSystem> s = ParticleSystem::create("Particles/named.plist");
+    ASSERT_TRUE(s && s->getTexture());
+    EXPECT_EQ(s->getTexture()->pixelWidth(), 6);
+    EXPECT_EQ(s->getTexture()->pixelHeight(), 3);
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].find("Particles/spark.png"), std::string::npos) << logs.lines[0];
+}
+
 TEST_F(ParticleFileTest, MissingOrMalformedDefinitionsGiveInertEmittersAndALogLine) {
     write("Particles/broken.plist", "<plist><dict><key>maxParticles</key>");
     write("Particles/nodict.plist", "<plist><array/></plist>");

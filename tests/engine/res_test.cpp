@@ -170,6 +170,121 @@ TEST_F(ResTest, MissingOrBrokenFilesAreLoggedOnceAndDrawNothing) {
     EXPECT_EQ(drawAndRead(s, 16, 16), kRed);
 }
 
+TEST(PictureIndex, ReadsNameAndSizeLinesAndSkipsTheRest) {
+    PictureIndex index;
+    index.parse(
+        "# a comment\n"
+        "\n"
+        "Cross/Popup/yes.png | 120x120\n"
+        "  1_DocTable/Background.png|768x1024  \r\n"
+        "Sounds/air leak.png | 3x4\n"
+        "yes.png | 7x7\n"
+        "no bar 3x3\n"          // line 7: the first bad one
+        "a.png | 0x5\n"
+        "b.png | 8193x1\n"
+        "c.png | 12x\n"
+        "d.png | x12\n"
+        "e.png | ax3\n"
+        "f.png | 3x3 | why\n"
+        " | 3x3\n"
+        "g.png | -3x3\n"
+        "h.png | 99999999999x3");
+    EXPECT_EQ(index.size(), 4u);
+    EXPECT_EQ(index.badLines(), 10u);
+    EXPECT_EQ(index.firstBadLine(), 7);
+    struct Case {
+        const char* name;
+        int width, height;  // 0: not listed
+    } cases[] = {
+        {"Popup/yes.png", 120, 120},       // in the resource directory
+        {"Cross/Popup/yes.png", 120, 120},  // named with it
+        {"yes.png", 7, 7},                 // at the root; Cross/yes.png is not listed
+        {"1_DocTable/Background.png", 768, 1024},
+        {"Sounds/air leak.png", 3, 4},
+        {"Background.png", 0, 0},
+        {"a.png", 0, 0},
+        {"f.png", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto size = index.sizeOf(c.name, "Cross");
+        ASSERT_EQ(size.has_value(), c.width != 0);
+        if (size) {
+            EXPECT_EQ(size->width, c.width);
+            EXPECT_EQ(size->height, c.height);
+        }
+    }
+    index.clear();
+    EXPECT_FALSE(index.sizeOf("yes.png", "Cross"));
+    EXPECT_EQ(index.badLines(), 0u);
+}
+
+TEST_F(ResTest, AMissingOrBrokenPictureOfTheIndexIsAStandInOfItsSize) {
+    openBackend();
+    writeBytes(PictureIndex::kFileName,
+               "Cross/Popup/missing.png | 60x30\ngarbled.png | 8x12\nbad line\n");
+    writeBytes("garbled.png", "this is not a picture");
+    auto& cache = TextureCache::shared();
+    for (int i = 0; i < 3; ++i) {
+        Ref<Texture> missing = cache.addImage("Popup/missing.png");
+        Ref<Texture> broken = cache.addImage("garbled.png");
+        EXPECT_EQ(missing->pixelSize(), Size(60, 30));
+        EXPECT_EQ(broken->pixelSize(), Size(8, 12));
+    }
+    EXPECT_TRUE(cache.isStandIn("Popup/missing.png"));
+    EXPECT_TRUE(cache.isStandIn("garbled.png"));
+    EXPECT_TRUE(cache.addImage("unlisted.png")->empty()) << "no size to stand in with";
+    EXPECT_FALSE(cache.isStandIn("unlisted.png"));
+    // One line a file, saying what stands in; one for the index's bad line.
+    EXPECT_EQ(linesContaining("missing.png"), 1u);
+    EXPECT_EQ(linesContaining("missing file Popup/missing.png; a 60x30 stand-in"), 1u);
+    EXPECT_EQ(linesContaining("cannot decode garbled.png"), 1u);
+    EXPECT_EQ(linesContaining("unlisted.png"), 1u);
+    EXPECT_EQ(linesContaining("1 line(s) are not 'name | WxH'"), 1u);
+    EXPECT_EQ(lines_.size(), 4u);
+
+    // Design pixels: on a window half the design height the stand-in is half as many points,
+    // as its picture would be.
+    Texture::setContentScaleFactor(2);
+    auto s = Sprite::create("Popup/missing.png");
+    EXPECT_EQ(s->getContentSize(), Size(30, 15));
+    Texture::setContentScaleFactor(1);
+    EXPECT_EQ(s->getContentSize(), Size(30, 15)) << "a sprite keeps the size it was made with";
+
+    // A soft grey, translucent box: grey in the middle, clear in the corners; it draws.
+    Image pixels;
+    ASSERT_TRUE(cache.addImage("Popup/missing.png")->readPixels(pixels));
+    Color4B mid = pixels.at(30, 15), corner = pixels.at(0, 0);
+    EXPECT_EQ(corner.a, 0);
+    EXPECT_GT(mid.a, 128);
+    EXPECT_LT(mid.a, 255) << "what lies beneath still shows";
+    EXPECT_NEAR(mid.r, mid.g, 12);
+    EXPECT_NEAR(mid.g, mid.b, 12);
+    EXPECT_GT(mid.r, 150) << "light, not alarming";
+    auto big = Sprite::create("Popup/missing.png");
+    big->setPosition(16, 16);
+    Color4B drawn = drawAndRead(big, 16, 16);
+    EXPECT_GT(drawn.r, 100);
+    EXPECT_NEAR(drawn.r, drawn.b, 12);
+
+    // A lost context: the stand-in draws again, no file is looked for and nothing more is said.
+    TextureCache::shared().reloadAllTextures();
+    EXPECT_EQ(drawAndRead(big, 16, 16), drawn);
+    EXPECT_EQ(lines_.size(), 4u);
+}
+
+TEST_F(ResTest, WithoutAnIndexAMissingPictureIsEmptyAndTheIndexIsReportedOnce) {
+    auto& cache = TextureCache::shared();
+    EXPECT_TRUE(cache.addImage("a.png")->empty());
+    EXPECT_TRUE(cache.addImage("b.png")->empty());
+    EXPECT_EQ(linesContaining(PictureIndex::kFileName), 1u);
+    EXPECT_EQ(lines_.size(), 3u);
+    // A pack with an index put in later is read when the cache starts over.
+    writeBytes(PictureIndex::kFileName, "c.png | 2x3\n");
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("c.png")->pixelSize(), Size(2, 3));
+}
+
 TEST_F(ResTest, ReloadAllRecreatesTexturesFromTheirFiles) {
     openBackend();
     writePng("pic.png", 8, 8, kRed);
