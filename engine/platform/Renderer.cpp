@@ -137,6 +137,52 @@ void recordFill(DrawRecording* rec, SDL_BlendMode mode, Color4B color, const SDL
     rec->calls.push_back(c);
 }
 
+// SDL 2.26's software renderer reads outside the picture it draws from when it fills a large
+// textured triangle: a full-window radial wipe on a 720 x 1280 frame (or 1080 x 1920) crashes
+// it inside SDL_RenderGeometry. Triangles therefore go to SDL in pieces, none of whose edges is
+// longer than this many pixels; SDL's fill rule gives the pieces exactly the pixels of the whole.
+constexpr float kLongestTriangleEdge = 256;
+// Halvings of one triangle at most (a finite triangle on any accepted frame needs far fewer).
+constexpr int kMostHalvings = 32;
+
+SDL_Vertex midway(const SDL_Vertex& p, const SDL_Vertex& q) {
+    auto half = [](Uint8 a, Uint8 b) { return Uint8((int(a) + int(b) + 1) / 2); };
+    return {{(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2},
+            {half(p.color.r, q.color.r), half(p.color.g, q.color.g), half(p.color.b, q.color.b),
+             half(p.color.a, q.color.a)},
+            {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2}};
+}
+
+float squaredLength(const SDL_Vertex& p, const SDL_Vertex& q) {
+    float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+    return dx * dx + dy * dy;
+}
+
+// Appends triangle (a, b, c) to `out`, halved across its longest edge until no edge is longer
+// than kLongestTriangleEdge.
+void appendInPieces(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b,
+                    const SDL_Vertex& c, int halvings = 0) {
+    float ab = squaredLength(a, b), bc = squaredLength(b, c), ca = squaredLength(c, a);
+    float longest = std::max({ab, bc, ca});
+    if (!(longest > kLongestTriangleEdge * kLongestTriangleEdge) || halvings >= kMostHalvings) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    if (longest == ab) {
+        SDL_Vertex m = midway(a, b);
+        appendInPieces(out, a, m, c, halvings + 1);
+        appendInPieces(out, m, b, c, halvings + 1);
+    } else if (longest == bc) {
+        SDL_Vertex m = midway(b, c);
+        appendInPieces(out, a, b, m, halvings + 1);
+        appendInPieces(out, a, m, c, halvings + 1);
+    } else {
+        SDL_Vertex m = midway(c, a);
+        appendInPieces(out, a, b, m, halvings + 1);
+        appendInPieces(out, m, b, c, halvings + 1);
+    }
+}
+
 // `count` vertices, or, with `indices`, `count` indices into `v`.
 void recordGeometry(DrawRecording* rec, SDL_Texture* tex, SDL_BlendMode mode, Color4B tint,
                     const SDL_Vertex* v, int count, const int* indices = nullptr) {
@@ -484,8 +530,7 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         {{ox + Ux + Vx, oy + Uy + Vy}, c, {s1, t1}},
     };
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(sdl_, tex, v, 4, kIndices, 6);
-    recordGeometry(recording_, tex, mode, {255, 255, 255, 255}, v, 6, kIndices);
+    renderGeometry(tex, mode, {255, 255, 255, 255}, v, 6, kIndices);
     ++stats_.geometry;
 }
 
@@ -534,8 +579,7 @@ void Renderer::fillRect(Size size, const AffineTransform& m, Color4B color, Blen
         {{ox + ux + vx, oy + uy + vy}, c, {0, 0}},
     };
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(sdl_, nullptr, v, 4, kIndices, 6);
-    recordGeometry(recording_, nullptr, mode, color, v, 6, kIndices);
+    renderGeometry(nullptr, mode, color, v, 6, kIndices);
 }
 
 void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendFunc blend) {
@@ -587,9 +631,21 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count
     } else {
         SDL_SetRenderDrawBlendMode(sdl_, mode);
     }
-    SDL_RenderGeometry(sdl_, tex, scratchVertices_.data(), count, nullptr, 0);
-    recordGeometry(recording_, tex, mode, {255, 255, 255, 255}, scratchVertices_.data(), count);
+    renderGeometry(tex, mode, {255, 255, 255, 255}, scratchVertices_.data(), count);
     ++stats_.geometry;
+}
+
+void Renderer::renderGeometry(SDL_Texture* texture, int sdlBlendMode, Color4B tint,
+                              const SDL_Vertex* vertices, int count, const int* indices) {
+    pieceVertices_.clear();
+    for (int i = 0; i + 2 < count; i += 3) {
+        auto at = [&](int k) -> const SDL_Vertex& { return vertices[indices ? indices[k] : k]; };
+        appendInPieces(pieceVertices_, at(i), at(i + 1), at(i + 2));
+    }
+    int pieces = int(pieceVertices_.size());
+    SDL_RenderGeometry(sdl_, texture, pieceVertices_.data(), pieces, nullptr, 0);
+    recordGeometry(recording_, texture, SDL_BlendMode(sdlBlendMode), tint, pieceVertices_.data(),
+                   pieces);
 }
 
 void Renderer::pushRenderTarget(Texture* target) {

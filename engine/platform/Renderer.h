@@ -199,6 +199,11 @@ private:
     void setScaleMode(SDL_Texture* texture, Texture* owner, bool linear);
     void cpuBlendQuad(Texture* texture, const Rect& srcPixels, const AffineTransform& imageToSdl,
                       Color4B tint, BlendFunc blend);
+    // Hands triangles to SDL_RenderGeometry (and the recording): `count` vertices, or with
+    // `indices` `count` indices into `vertices`, three a triangle. Large triangles go in pieces
+    // (see kLongestTriangleEdge in the source).
+    void renderGeometry(SDL_Texture* texture, int sdlBlendMode, Color4B tint,
+                        const SDL_Vertex* vertices, int count, const int* indices = nullptr);
 
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* windowTexture_ = nullptr;
@@ -207,6 +212,7 @@ private:
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
     std::vector<SDL_Vertex> scratchVertices_;
+    std::vector<SDL_Vertex> pieceVertices_;
     Stats stats_;
     DrawRecording* recording_ = nullptr;
 };

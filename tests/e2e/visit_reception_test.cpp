@@ -4,11 +4,13 @@
 // carried onto the heart, the spatula into the mouth, the pump squeezed eleven times) to the
 // status board (to_the_board.dks, one script for every shape), then on from the board: its arm
 // cross-hair (visit_checkups.dks) or the stomach hunt, all five bacteria found by the torch and
-// back to the board's check mark, with a renderer re-init in the middle (visit_stomach.dks). On a
-// frame with bands the scripts are placed onto the game area and tap the bands first.
-// Checked: the screens in their order, what they send to the platform side and play, the second
-// visit's interstitial, and a picture of every step with the bands around the game area (kept
-// under DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
+// back to the board's check mark, with a renderer re-init in the middle (visit_stomach.dks), or
+// both pill games, the maze solved by drags and eleven pills flicked into the walking patient's
+// mouth, back to the board with both check marks (parts/to_the_pill_maze.dks, a maze part,
+// parts/pill_throw.dks). On a frame with bands the scripts are placed onto the game area and tap
+// the bands first. Checked: the screens in their order, what they send to the platform side and
+// play, the second visit's interstitial, and a picture of every step with the bands around the
+// game area (kept under DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -161,10 +163,10 @@ std::string placedOntoTheGameArea(const std::string& script, const eng::GameArea
 }
 
 // Runs the program headless on `scripts`, played one after the other (as one script, placed
-// onto the frame's game area and kept as script.dks), at `size` ("768x1024"), with its trace and
-// screenshots in a fresh DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
+// onto the frame's game area and kept as script.dks), at `size` ("768x1024") with `seed`, with
+// its trace and screenshots in a fresh DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
 fs::path playVisit(const char* visit, const std::string& size,
-                   const std::vector<std::string>& scripts) {
+                   const std::vector<std::string>& scripts, int seed = 5) {
     fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / visit / size;
     fs::remove_all(shots);
     fs::create_directories(shots);
@@ -174,8 +176,8 @@ fs::path playVisit(const char* visit, const std::string& size,
         for (const std::string& part : scripts) all += readFile(part);
         std::ofstream(script) << placedOntoTheGameArea(all, areaOf(size));
     }
-    int status = runDokkly({"--headless", "--mute", "--seed", "5", "--size", size, "--ads",
-                            "simulate", "--script", script.string(), "--trace",
+    int status = runDokkly({"--headless", "--mute", "--seed", std::to_string(seed), "--size", size,
+                            "--ads", "simulate", "--script", script.string(), "--trace",
                             (shots / "trace.jsonl").string(), "--screenshots", shots.string()},
                            shots / "stderr.txt");
     EXPECT_EQ(status, 0) << readFile(shots / "stderr.txt");
@@ -437,5 +439,87 @@ TEST_P(StomachVisit, FromTheBoardTheTorchFindsAllFiveAndTheTummyIsMarked) {
 INSTANTIATE_TEST_SUITE_P(WindowShapes, StomachVisit,
                          ::testing::Values("600x800", "768x1024", "720x1280"),
                          [](const auto& info) { return shapeName(info.param); });
+
+// The pill games, from the status board (to_the_board.dks): the pill-maze cross-hair
+// (parts/to_the_pill_maze.dks), the maze, one of the two as the seed has it, solved by the drags
+// of its part (parts/pill_maze_*.dks, which the pill maze's game test plays too), its next arrow
+// back to the board, the pill-throw cross-hair, ten pills and a late eleventh eaten by straight
+// flicks timed to the walk, and the next arrow back to the board with both check marks
+// (parts/pill_throw.dks).
+struct PillRun {
+    const char* size;
+    int seed;          // a seed under which this visit draws the maze of `maze`
+    const char* maze;  // its part
+};
+
+// The events from the first `from` on, up to (not including) the next `to` after it.
+std::vector<std::string> between(const std::vector<std::string>& events, const std::string& from,
+                                 const std::string& to) {
+    auto begin = std::find(events.begin(), events.end(), from);
+    auto end = begin == events.end() ? begin : std::find(begin + 1, events.end(), to);
+    return {begin, end};
+}
+
+int count(const std::vector<std::string>& events, const std::string& event) {
+    return static_cast<int>(std::count(events.begin(), events.end(), event));
+}
+
+class PillVisit : public ::testing::TestWithParam<PillRun> {};
+
+TEST_P(PillVisit, BothPillGamesAreCompletedByTouchAndTheBoardShowsBothCheckMarks) {
+    const PillRun& run = GetParam();
+    const std::string maze = run.maze;
+    const std::string visit = "visit_pills_" + maze.substr(0, maze.find('.'));
+    fs::path shots = playVisit(
+        visit.c_str(), run.size,
+        {DOKKLY_VISIT_SCRIPTS "/to_the_board.dks",
+         DOKKLY_VISIT_SCRIPTS "/parts/to_the_pill_maze.dks", DOKKLY_VISIT_SCRIPTS "/parts/" + maze,
+         DOKKLY_VISIT_SCRIPTS "/parts/pill_throw.dks"},
+        run.seed);
+    ASSERT_FALSE(HasFailure());
+
+    std::vector<std::string> events = visitEvents(shots / "trace.jsonl");
+    const std::vector<std::string> board = toTheBoard();
+    ASSERT_GE(events.size(), board.size());
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + board.size()), board);
+    std::vector<std::string> scenes;
+    for (size_t i = board.size(); i < events.size(); ++i) {
+        if (events[i].rfind("scene ", 0) == 0) scenes.push_back(events[i]);
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"scene PillMazeScene", "scene StatusScene",
+                                                "scene PillThrowScene", "scene StatusScene"}));
+
+    // The maze: the stomach's happy sound once (the arrow's click comes once the board is made).
+    std::vector<std::string> inTheMaze =
+        between(events, "screen MG- Tablet Maze", "screen Status Screen");
+    EXPECT_EQ(count(inTheMaze, "sound effect Sounds/stomach_happy.wav"), 1);
+    // The throw: eleven throws, all eaten, the level done once, the patient's sob at the start
+    // and at the first speed-up.
+    std::vector<std::string> pills =
+        between(events, "screen MG- Pills Screen", "screen Status Screen");
+    EXPECT_EQ(count(pills, "sound effect Sounds/pill_throw.wav"), 11);
+    EXPECT_EQ(count(pills, "sound effect Sounds/eating_pill.wav"), 11);
+    EXPECT_EQ(count(pills, "sound effect Sounds/level_complete.wav"), 1);
+    EXPECT_EQ(count(pills, "sound effect Sounds/kid_sob.wav"), 2);
+
+    expectPictures(shots, run.size,
+                   {"17-status-board", "18-pill-maze", "pill-maze-corridor",
+                    "pill-maze-clean-stomach", "19-board-after-the-maze", "pill-throw-in-flight",
+                    "pill-throw-tenth-eaten", "pill-throw-done", "20-board-both-done"});
+}
+
+// Both mazes, every shape; 9:16 has its own maze parts (a maze unit is more of the width there),
+// which a 20:9 phone plays in its 9:16 game area.
+INSTANTIATE_TEST_SUITE_P(WindowShapes, PillVisit,
+                         ::testing::Values(PillRun{"768x1024", 2, "pill_maze_1.dks"},
+                                           PillRun{"600x800", 1, "pill_maze_2.dks"},
+                                           PillRun{"720x1280", 2, "pill_maze_1_tall.dks"},
+                                           PillRun{"720x1280", 1, "pill_maze_2_tall.dks"},
+                                           PillRun{"1080x2400", 1, "pill_maze_2_tall.dks"}),
+                         [](const auto& info) {
+                             std::string maze = info.param.maze;
+                             return shapeName(info.param.size) + "_" +
+                                    maze.substr(0, maze.find('.'));
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,3 +231,35 @@ TEST_F(ProgressActionTest, OnAnotherNodeTheyLogButKeepTheirTime) {
 }
 
 }  // namespace
+
+// A radial reveal as large as a tall phone's window (the radial wipe's) is drawn whole: SDL's
+// software renderer gets its triangles in pieces, which neither overlap nor leave gaps, so a
+// half-transparent reveal is one even shade and the rest stays black.
+TEST(ProgressBarLarge, AWindowSizedRadialOnATallFrameIsOneEvenShadeWithoutSeams) {
+    for (auto [w, h] : {std::pair{720, 1280}, {1080, 1920}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        testsupport::OffscreenView view{w, h};
+        ASSERT_TRUE(view.ok());
+        Ref<Scene> scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        Ref<ProgressBar> bar = ProgressBar::create(solidSprite(w, h, kWhite));
+        bar->setType(ProgressBar::Type::Radial);
+        bar->setMidpoint({0.5f, 0.5f});
+        bar->setPosition(w / 2.0f, h / 2.0f);
+        bar->setOpacity(128);
+        scene->addChild(bar);
+        for (float percent : {100.0f, 62.5f}) {
+            SCOPED_TRACE(percent);
+            bar->setPercentage(percent);
+            Image f = view.frame();
+            ASSERT_EQ(f.width, w);
+            std::set<uint32_t> shades;
+            for (int y = 0; y < f.height; ++y) {
+                for (int x = 0; x < f.width; ++x) shades.insert(f.at(x, y).r);
+            }
+            // The reveal's shade, and black where it does not reach.
+            EXPECT_EQ(shades.size(), percent == 100 ? 1u : 2u);
+            EXPECT_EQ(f.at(w / 2 + 10, h / 4).r, 128);
+        }
+    }
+}

@@ -46,8 +46,6 @@ constexpr Size kGoalSize{0.15f, 0.2f};
 constexpr Vec2 kNextArrow{0.8f, 0.17f};
 constexpr Vec2 kBackArrow{0.235f, 0.17f};
 constexpr int kArrowMenuDepth = 15;
-// The next arrow's wobble widens it by up to 3 % and heightens it by 5 %.
-constexpr float kWobbleGrowth = 1.05f;
 // Completion: the stomach fades in, the maze and the pill fade out.
 constexpr float kStomachFadeSeconds = 0.5f;
 constexpr float kMazeFadeSeconds = 0.5f;
@@ -182,7 +180,6 @@ void PillMazeScene::addNavButtons() {
 void PillMazeScene::showNextArrow() {
     Vec2 at(kNextArrow.x * backgroundSize.width, kNextArrow.y * backgroundSize.height);
     nextButton = addNextArrowAt(background, at, [this] { nextButtonCallback(); });
-    if (nextButton) keepInsideWindow(nextButton, kWobbleGrowth);
 }
 
 void PillMazeScene::nextButtonCallback() {

@@ -59,8 +59,6 @@ constexpr float kEatingSeconds = 0.3f;
 constexpr Vec2 kNextArrow{0.8f, 0.18f};
 constexpr Vec2 kBackArrow{0.18f, 0.18f};
 constexpr int kArrowMenuDepth = 15;
-// The next arrow's wobble widens it by up to 3 % and heightens it by 5 %.
-constexpr float kWobbleGrowth = 1.05f;
 
 std::string patientPicture(const char* what) {
     return "Character/" + GameManager::sharedGameManager()->characterPrefix + what;
@@ -211,7 +209,6 @@ void PillThrowScene::addNavButtons() {
 void PillThrowScene::showNextArrow() {
     Vec2 at(kNextArrow.x * windowSize.width, kNextArrow.y * windowSize.height);
     nextButton = addNextArrowAt(background, at, [this] { nextButtonCallback(); });
-    if (nextButton) keepInsideWindow(nextButton, kWobbleGrowth);
 }
 
 void PillThrowScene::nextButtonCallback() {
