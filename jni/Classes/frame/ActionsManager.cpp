@@ -9,6 +9,8 @@ using namespace eng;
 namespace {
 constexpr float kSwingSeconds = 0.5f;
 constexpr int kToFroTrips = 10;
+constexpr float kSquashSeconds = 0.48f;
+constexpr float kStretchSeconds = 0.5f;
 }  // namespace
 
 Ref<Action> ActionsManager::getRepeatingScaleAction(float t, float a, float b) {
@@ -24,6 +26,12 @@ Ref<Action> ActionsManager::getRepeatedToFroAction(float a, float b, float y) {
 Ref<Action> ActionsManager::getRepeatingUpDownAction(float a, float b, float x) {
     return RepeatForever::create(Sequence::create(
         {MoveTo::create(kSwingSeconds, {x, b}), MoveTo::create(kSwingSeconds, {x, a})}));
+}
+
+Ref<Action> ActionsManager::getSquashAndStretchAction() {
+    return RepeatForever::create(
+        Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),
+                          ScaleTo::create(kStretchSeconds, 0.97f, 1.05f)}));
 }
 
 }  // namespace dokkly

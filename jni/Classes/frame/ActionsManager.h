@@ -14,6 +14,9 @@ public:
     static eng::Ref<eng::Action> getRepeatedToFroAction(float a, float b, float y);
     // Move to (x, b) in 0.5 s, then to (x, a) in 0.5 s, forever.
     static eng::Ref<eng::Action> getRepeatingUpDownAction(float a, float b, float x);
+    // The wobble of a button asking to be pressed (the next arrow, the end of the visit's replay
+    // and share): scale to (1.03, 0.95) in 0.48 s, then to (0.97, 1.05) in 0.5 s, forever.
+    static eng::Ref<eng::Action> getSquashAndStretchAction();
 };
 
 }  // namespace dokkly

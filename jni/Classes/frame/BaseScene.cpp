@@ -28,12 +28,10 @@ constexpr int kColumnDepth = 100;
 constexpr int kArrowDepth = 1;
 // How far the pointing arrow bobs, in design points.
 constexpr float kArrowBobDesign = 10;
-// The next arrow: its menu's depth on the screen and fade-in, and its squash and stretch.
+// The next arrow: its menu's depth on the screen and fade-in.
 constexpr int kNextArrowDepth = 15;
 constexpr float kNextArrowFadeSeconds = 0.3f;
-constexpr float kSquashSeconds = 0.48f;
-constexpr float kStretchSeconds = 0.5f;
-// The largest scale of the wobble below.
+// The largest scale of the next arrow's wobble (ActionsManager::getSquashAndStretchAction).
 constexpr float kLargestWobble = 1.05f;
 
 }  // namespace
@@ -140,9 +138,7 @@ ImageButton* BaseScene::addNextArrowAt(Node* parent, Vec2 point, std::function<v
     // whole inside the window.
     keepInsideWindow(arrow.get(), kLargestWobble);
     menu->runAction(FadeIn::create(kNextArrowFadeSeconds));
-    arrow->runAction(
-        RepeatForever::create(Sequence::create({ScaleTo::create(kSquashSeconds, 1.03f, 0.95f),
-                                                ScaleTo::create(kStretchSeconds, 0.97f, 1.05f)})));
+    arrow->runAction(ActionsManager::getSquashAndStretchAction());
     return arrow.get();
 }
 

@@ -8,6 +8,7 @@
 #include "checkup/throatScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
+#include "clinic/EndGameScene.h"
 #include "clinic/MainMenuScene.h"
 #include "clinic/StatusScene.h"
 #include "engine/base/Log.h"
@@ -65,7 +66,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::PillThrow, "PillThrowScene", &PillThrowScene::scene},
 
     // The end of the visit.
-    {ScreenId::EndOfVisit, "EndGameScene", nullptr},
+    {ScreenId::EndOfVisit, "EndGameScene", &EndGameScene::scene},
 }};
 
 constexpr Color3B kWhite = Color3B::white();
