@@ -41,8 +41,10 @@ def end_game(name, w, h, m):
 
 @picture(r"Character/(fiona|ben)_parent\.png")
 def parent(name, w, h, m):
-    u = 86.0
-    return doc(w, h, figures.parent(m[1], w / 2, 1.3 * u, u))
+    # The bun on top starts 30 points down the picture, so on the end screen it stays below the
+    # doctor's line in the balloon on every window shape; the shoes end just above the bottom.
+    u = 80.0
+    return doc(w, h, figures.parent(m[1], w / 2, 1.75 * u, u))
 
 
 @picture(r"1_DocTable/Doctor\.png")

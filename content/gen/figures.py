@@ -324,7 +324,9 @@ def adult(cx, cy, u, torso, legs, hair, hair_style, top, bottom, shoes, skin=SKI
         out += ellipse(lx + side * 0.1 * u, feet - 0.04 * u, 0.34 * u, 0.16 * u, shoes, INK, sw)
     for side in (-1, 1):
         sx = cx + side * 0.72 * u
-        a = side * (150 if (wave and side == -1) else 10)
+        # The waving arm is raised nearly straight up: on a 9:16 end screen the parent stands just
+        # left of the doctor, and a wave reaching further left would cross the parent's face.
+        a = side * (170 if (wave and side == -1) else 10)
         s, _ = arm_adult(sx, y0 + 0.25 * u, a, torso * 0.8 * u, u, top if not coat else WHITE, skin)
         out += s
     body_fill = WHITE if coat else top
