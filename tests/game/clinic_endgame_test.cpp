@@ -119,6 +119,7 @@ TEST_F(EndOfVisit, TheFiguresWaitOutsideTheWindowForEitherPatientOnEveryShape) {
 
 TEST_F(EndOfVisit, EachStepOfTheArrivalAndTheDialogueStartsWhenTheOneBeforeEnds) {
     openWindow(600, 800);
+    forgetAll();
     EndGameScene* s = start();
     ASSERT_TRUE(s && s->doctor);
     const float W = 600, H = 800;
@@ -229,6 +230,8 @@ TEST_F(EndOfVisit, EachStepOfTheArrivalAndTheDialogueStartsWhenTheOneBeforeEnds)
     toFrame(720);
     EXPECT_EQ(balloon(s), nullptr);
     ASSERT_NE(s->buttonMenu, nullptr);
+    // Nothing went wrong on the way.
+    EXPECT_EQ(takeLog(), std::vector<std::string>{});
 }
 
 TEST_F(EndOfVisit, TheButtonsComeInOneMenuOverEverythingAndReplayAndShareWobble) {

@@ -155,7 +155,7 @@ void EndGameScene::showDialogueLine(const char* file, void (EndGameScene::*next)
         return;
     }
     // The line before this one goes (removed inside its own action, it lives until that returns).
-    removeChildByTag(kTextTag);
+    if (getChildByTag(kTextTag)) removeChildByTag(kTextTag);
     dialogueText = nullptr;
     Ref<ProgressBar> line = ProgressBar::create(Sprite::create(file).get());
     if (!line) {
