@@ -286,8 +286,9 @@ TEST_F(EndOfVisit, TheEndInterstitialIsAskedForOneAndAHalfSecondsAfterOpening) {
         gameEndReady();
         if (movingIn) {
             runScene(gametest::FramedScreen::scene());
-            eng::Director::shared().replaceScene(
-                eng::TransitionMoveInR::create(0.5f, EndGameScene::scene().get()).get());
+            eng::Ref<eng::Scene> end = EndGameScene::scene();
+            eng::Ref<eng::Scene> moveIn = eng::TransitionMoveInR::create(0.5f, end.get());
+            eng::Director::shared().replaceScene(moveIn.get());
             frames(1);
         } else {
             start();

@@ -157,7 +157,8 @@ void EndGameScene::showDialogueLine(const char* file, void (EndGameScene::*next)
     // The line before this one goes (removed inside its own action, it lives until that returns).
     if (getChildByTag(kTextTag)) removeChildByTag(kTextTag);
     dialogueText = nullptr;
-    Ref<ProgressBar> line = ProgressBar::create(Sprite::create(file).get());
+    Ref<Sprite> picture = Sprite::create(file);
+    Ref<ProgressBar> line = ProgressBar::create(picture.get());
     if (!line) {
         log("EndGameScene: the dialogue line %s could not be made", file);
         return;
