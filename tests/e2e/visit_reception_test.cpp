@@ -338,7 +338,8 @@ TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
     expected.insert(expected.end(), {
                                         // The arm's cross-hair clicks first, then leads on.
                                         "sound effect Sounds/btn_click.wav",
-                                        "log InjectionScene is not available yet",
+                                        "screen MG- Injection Screen",
+                                        "scene InjectionScene",
                                     });
     EXPECT_EQ(visitEvents(shots / "trace.jsonl"), expected);
 

@@ -140,8 +140,8 @@ TEST_F(Operation, SetsOutTheTrayAndTheLegsWithTheirPiecesAndTargetsOnEveryWindow
             SCOPED_TRACE(kRows[i].image);
             const eng::Sprite* bone = screen->bones[size_t(i)];
             ASSERT_NE(bone, nullptr);
-            EXPECT_TRUE(showing(bone, std::string("4_Treatment/BoneScene/Bones/") +
-                                          kRows[i].image + ".png"));
+            EXPECT_TRUE(showing(
+                bone, std::string("4_Treatment/BoneScene/Bones/") + kRows[i].image + ".png"));
             EXPECT_EQ(bone->getParent(), screen->tray);
             EXPECT_NEAR(bone->getPositionX(), kRows[i].start.x * perDesignPoint, 0.001);
             EXPECT_NEAR(bone->getPositionY(), kRows[i].start.y * perDesignPoint, 0.001);
@@ -221,8 +221,7 @@ TEST_F(Operation, ABoneSnapsOnlyIntoItsOwnTargetAndOnlyDuringAMove) {
          [](const OperationScene* s) {
              Rect target = s->longTarget2->boundingBoxIn(nullptr);
              float h = s->bones[1]->getContentSize().height;
-             return Vec2(target.midX(),
-                         target.minY() + 0.15f * target.size.height + 0.5f * h + 1);
+             return Vec2(target.midX(), target.minY() + 0.15f * target.size.height + 0.5f * h + 1);
          },
          false},
         // Hanging below its target, the shin bone meets it by the top of its lowest fifth.
@@ -244,8 +243,7 @@ TEST_F(Operation, ABoneSnapsOnlyIntoItsOwnTargetAndOnlyDuringAMove) {
         {"a foot bone touching the foot target's left edge", 4,
          [](const OperationScene* s) {
              Rect target = s->smallTarget->boundingBoxIn(nullptr);
-             return Vec2(target.minX() - 0.5f * s->bones[4]->getContentSize().width,
-                         target.midY());
+             return Vec2(target.minX() - 0.5f * s->bones[4]->getContentSize().width, target.midY());
          },
          true},
         {"a foot bone a point short of it", 4,
@@ -445,9 +443,9 @@ TEST_F(Operation, EveryPlasterPickChangesTheCastAndFadesItIn) {
             forgetAll();
         }
         tapNode(screen->picker->cellButtons[pick.cell]);
-        EXPECT_EQ(takeCalls(), std::vector<std::string>{std::string(
-                                   "AdsHandler.GASendEvent(Engagement, Button, ") +
-                               pick.name + ")"});
+        EXPECT_EQ(takeCalls(), std::vector<std::string>{
+                                   std::string("AdsHandler.GASendEvent(Engagement, Button, ") +
+                                   pick.name + ")"});
         EXPECT_TRUE(showing(screen->cast, std::string("PopupLayer/Plaster/") + pick.name + ".png"));
         EXPECT_EQ(GameManager::sharedGameManager()->chosenPlaster,
                   GameManager::sharedGameManager()->plastersList[pick.cell].get());
@@ -609,8 +607,8 @@ TEST_F(Operation, TheLegTreatmentDoneByTouchReturnsToTheBoardWithItsCheckMark) {
     ASSERT_TRUE(board && !inTransition());
     EXPECT_TRUE(GameManager::sharedGameManager()->treatmentFlags[3]);
     EXPECT_FALSE(board->innerCrosshairs[dokkly::StatusScene::kLeg]->isVisible());
-    EXPECT_TRUE(showing(board->outerCrosshairs[dokkly::StatusScene::kLeg],
-                        "3_Status/Target_Check.png"));
+    EXPECT_TRUE(
+        showing(board->outerCrosshairs[dokkly::StatusScene::kLeg], "3_Status/Target_Check.png"));
     EXPECT_NE(board->nextButton, nullptr);
 }
 

@@ -59,8 +59,8 @@ TEST_F(Xray, TheButtonSlidesInWithTheArrowAboveItOnEveryWindowShape) {
         int width, height;
         const char* prefix;
     };
-    for (Shape shape : {Shape{600, 800, "fiona_"}, Shape{768, 1024, "ben_"},
-                        Shape{720, 1280, "fiona_"}}) {
+    for (Shape shape :
+         {Shape{600, 800, "fiona_"}, Shape{768, 1024, "ben_"}, Shape{720, 1280, "fiona_"}}) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         openWindow(shape.width, shape.height);
         GameManager::sharedGameManager()->characterPrefix = shape.prefix;
@@ -137,8 +137,8 @@ TEST_F(Xray, ATapOnTheButtonRunsAnEightSecondXrayThatIgnoresTouches) {
         EXPECT_EQ(film->getColor(), eng::Color3B::black());
         EXPECT_EQ(film->getOpacity(), 200);
         EXPECT_EQ(film->boundingBox(), eng::Rect(0, 0, 768, 1024));
-        EXPECT_TRUE(showing(screen->skeleton,
-                            std::string("Character/") + prefix + "skeleton_base.png"));
+        EXPECT_TRUE(
+            showing(screen->skeleton, std::string("Character/") + prefix + "skeleton_base.png"));
         EXPECT_EQ(screen->skeleton->getParent(), film);
         EXPECT_EQ(screen->skeleton->getPosition(), Vec2(384, 512));
         EXPECT_TRUE(showing(screen->crack, "4_Treatment/XRayScene/SkeletonCracked.png"));
@@ -182,7 +182,8 @@ TEST_F(Xray, ATapOnTheButtonRunsAnEightSecondXrayThatIgnoresTouches) {
         ASSERT_EQ(screen->nextArrows.size(), 1u);
         eng::ImageButton* arrow = screen->nextArrows[0];
         Size bg = screen->background->getContentSize();
-        EXPECT_TRUE(showing(dynamic_cast<eng::Sprite*>(arrow->getNormalImage()), "4_Treatment/BoneScene/Arrow.png"));
+        EXPECT_TRUE(showing(dynamic_cast<eng::Sprite*>(arrow->getNormalImage()),
+                            "4_Treatment/BoneScene/Arrow.png"));
         EXPECT_EQ(arrow->getPosition(), Vec2(0.75f * bg.width, 0.2f * bg.height));
         EXPECT_EQ(arrow->getParent()->getParent(), screen->background);
         EXPECT_EQ(arrow->getParent()->getZOrder(), 15);
@@ -271,9 +272,9 @@ TEST_F(Xray, TheBackKeyFadesToTheBoard) {
 TEST_F(Xray, LeavingInMidMotionLeavesNothingRunning) {
     struct Case {
         const char* what;
-        double after;   // seconds from the start
+        double after;  // seconds from the start
         bool startXray;
-        bool home;      // the home button rather than the back key
+        bool home;  // the home button rather than the back key
         const char* next;
     } cases[] = {
         {"back while the button slides", 0.4, false, false, "StatusScene"},

@@ -28,8 +28,8 @@ constexpr int kPickerDepth = 25;
 
 // Places, as shares of the background, the tray, the legs and the cast.
 constexpr Vec2 kNextArrowShare{0.8f, 0.2f};
-constexpr float kTrayXShare = 0.55f;  // of the tray's width
-constexpr float kTrayYShare = 0.5f;   // of the background's height
+constexpr float kTrayXShare = 0.55f;     // of the tray's width
+constexpr float kTrayYShare = 0.5f;      // of the background's height
 constexpr float kLegsInsetShare = 0.2f;  // of the legs' width, from the background's right edge
 constexpr float kLegsYShare = 0.6f;
 constexpr Vec2 kLongTarget1Share{0.43f, 0.73f};
@@ -76,8 +76,9 @@ bool OperationScene::init() {
     GoogleAnalyticsX::GA_sendScreenMeasurement("MG- Plaster Screen");
     setBackground(kBackground);
     Size bg = background->getContentSize();
-    nextArrow = addNextArrowAt(background, {kNextArrowShare.x * bg.width, kNextArrowShare.y * bg.height},
-                               [this] { nextButtonPressed(); });
+    nextArrow =
+        addNextArrowAt(background, {kNextArrowShare.x * bg.width, kNextArrowShare.y * bg.height},
+                       [this] { nextButtonPressed(); });
     if (nextArrow) nextArrow->setVisible(false);
     setContents();
     setTouchEnabled(true);
@@ -113,8 +114,8 @@ void OperationScene::setContents() {
     const ItemList& table = GameManager::sharedGameManager()->bonesList;
     remaining_ = 0;
     for (int i = 0; i < kBones; ++i) {
-        const Bone* row = size_t(i) < table.size() ? dynamic_cast<const Bone*>(table[i].get())
-                                                   : nullptr;
+        const Bone* row =
+            size_t(i) < table.size() ? dynamic_cast<const Bone*>(table[i].get()) : nullptr;
         if (!row) {
             log("OperationScene: the bone table has no bone in row %d; that piece is left out",
                 i + 1);
@@ -125,7 +126,8 @@ void OperationScene::setContents() {
         bones[i] = piece.get();
         // The start places are drawn into the tray picture: design points of the picture, so the
         // pieces keep their places in it (and inside the window) on every window shape.
-        bones[i]->setPosition(GameManager::getPictureAdjustedPoint(records_[i]->getStartPosition()));
+        bones[i]->setPosition(
+            GameManager::getPictureAdjustedPoint(records_[i]->getStartPosition()));
         tray->addChild(bones[i], 0);
         targets[i] = i == 0 ? longTarget1 : i == 1 ? longTarget2 : smallTarget;
         ++remaining_;
@@ -211,8 +213,8 @@ void OperationScene::playBonesSound() {
 void OperationScene::removeTray() {
     unscheduleAllCallbacks();
     Size bg = background->getContentSize();
-    tray->runAction(MoveTo::create(kTrayLeaveSeconds, {-tray->getContentSize().width,
-                                                       tray->getPositionY()}));
+    tray->runAction(
+        MoveTo::create(kTrayLeaveSeconds, {-tray->getContentSize().width, tray->getPositionY()}));
     legs->runAction(Sequence::create(
         {MoveTo::create(kLegsMoveSeconds, {kLegsMovedShare * bg.width, legs->getPositionY()}),
          CallFunc::create([this] { setButton(); })}));
@@ -220,8 +222,8 @@ void OperationScene::removeTray() {
 
 void OperationScene::setButton() {
     if (plasterButton) return;
-    Ref<ImageButton> button = ImageButton::create(kPlasterButton, kPlasterButton,
-                                                  [this](ImageButton*) { plasterButtonCallback(); });
+    Ref<ImageButton> button = ImageButton::create(
+        kPlasterButton, kPlasterButton, [this](ImageButton*) { plasterButtonCallback(); });
     Ref<Menu> menu = button ? Menu::create({button.get()}) : Ref<Menu>();
     if (!menu) {
         log("OperationScene: the plaster button could not be made; no cast can be chosen");

@@ -11,10 +11,10 @@
 // place in the tray and a small bone's resting offset from the common foot target are design
 // points of those pictures (GameManager::getPictureAdjustedPoint): on a 3:4 window they are the
 // window-stretched design points, on a taller one they keep to the pictures, so the pieces stay
-// inside the window and rest on the places painted for them. The contact test compares the bone's box and its
-// own target's box in the window's space, for the two long bones only their bottom strips
-// (0.2 of the bone's height against 0.15 of the target's). A snapped bone leaves the tray for the
-// legs at the same place on the screen.
+// inside the window and rest on the places painted for them. The contact test compares the bone's
+// box and its own target's box in the window's space, for the two long bones only their bottom
+// strips (0.2 of the bone's height against 0.15 of the target's). A snapped bone leaves the tray
+// for the legs at the same place on the screen.
 //
 // Touches: one engine Drag on the tray, reporting in the tray's space, takes a touch that begins
 // on a loose bone (the first in table order that is not placed yet) and follows that finger

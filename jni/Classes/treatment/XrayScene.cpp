@@ -95,9 +95,8 @@ void XrayScene::startXray() {
     // Above the background and everything in it, the common buttons too.
     addChild(film, 0);
 
-    Ref<Sprite> bones = Sprite::create("Character/" +
-                                       GameManager::sharedGameManager()->characterPrefix +
-                                       "skeleton_base.png");
+    Ref<Sprite> bones = Sprite::create(
+        "Character/" + GameManager::sharedGameManager()->characterPrefix + "skeleton_base.png");
     skeleton = bones.get();
     skeleton->setPosition(0.5f * windowSize.width, 0.5f * windowSize.height);
     film->addChild(skeleton, 0);

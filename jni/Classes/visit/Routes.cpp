@@ -13,6 +13,7 @@
 #include "clinic/StatusScene.h"
 #include "engine/base/Log.h"
 #include "engine/fx/Transitions.h"
+#include "treatment/InjectionScene.h"
 #include "treatment/OperationScene.h"
 #include "treatment/PillMazeScene.h"
 #include "treatment/PillThrowScene.h"
@@ -54,7 +55,7 @@ constexpr std::array<ScreenRow, kScreenCount> kScreens = {{
     {ScreenId::BoneSetting, "OperationScene", &OperationScene::scene},
 
     // The injection and bandage.
-    {ScreenId::Injection, "InjectionScene", nullptr},
+    {ScreenId::Injection, "InjectionScene", &InjectionScene::scene},
 
     // The stomach bacteria hunt.
     {ScreenId::Stomach, "TummyScene", &TummyScene::scene},

@@ -16,8 +16,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "frame/BaseScene.h"
 #include "engine/scene/Sprite.h"
+#include "frame/BaseScene.h"
 
 namespace gametest {
 
