@@ -7,10 +7,12 @@
 // back to the board's check mark, with a renderer re-init in the middle (visit_stomach.dks), or
 // both pill games, the maze solved by drags and eleven pills flicked into the walking patient's
 // mouth, back to the board with both check marks (parts/to_the_pill_maze.dks, a maze part,
-// parts/pill_throw.dks). On a frame with bands the scripts are placed onto the game area and tap
-// the bands first. Checked: the screens in their order, what they send to the platform side and
-// play, the second visit's interstitial, and a picture of every step with the bands around the
-// game area (kept under DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
+// parts/pill_throw.dks), or the leg (the x-ray, the ten bones, the cast) and the arm (the
+// injection, the bandage), back to both check marks (visit_leg_and_arm.dks,
+// visit_leg_and_arm_tall.dks on 9:16 windows). On a frame with bands the scripts are placed onto
+// the game area and tap the bands first. Checked: the screens in their order, what they send to the
+// platform side and play, the second visit's interstitial, and a picture of every step with the
+// bands around the game area (kept under DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -357,6 +359,67 @@ TEST_P(CheckupVisit, FromLaunchThroughTheFourCheckUpsToTheStatusBoard) {
 INSTANTIATE_TEST_SUITE_P(WindowShapes, CheckupVisit,
                          ::testing::Values("600x800", "768x1024", "720x1280", "1080x2400"),
                          [](const auto& info) { return shapeName(info.param); });
+
+class LegAndArmVisit : public ::testing::TestWithParam<Run> {};
+
+TEST_P(LegAndArmVisit, FromTheBoardThroughTheLegAndTheArmBackToBothCheckMarks) {
+    const std::string size = GetParam().size;
+    fs::path shots = playVisit("visit_leg_and_arm", size,
+                               {DOKKLY_VISIT_SCRIPTS "/to_the_board.dks", GetParam().script});
+    ASSERT_FALSE(HasFailure());
+
+    std::vector<std::string> expected = toTheBoard();
+    expected.insert(expected.end(), {
+                                        // The leg's cross-hair clicks first, then the x-ray.
+                                        "sound effect Sounds/btn_click.wav",
+                                        "screen MG- Xray Screen",
+                                        "scene XrayScene",
+                                        "sound effect Sounds/xray.wav",
+                                        // Its arrow: the bone setting, then the click.
+                                        "screen MG- Plaster Screen",
+                                        "sound effect Sounds/btn_click.wav",
+                                        "scene OperationScene",
+                                    });
+    // Every bone rattles as it comes to rest.
+    expected.insert(expected.end(), 10, "sound effect Sounds/skeleton_bones.wav");
+    expected.insert(expected.end(), {
+                                        "event Engagement Button PlasterButton",
+                                        "event Engagement Button plaster5",
+                                        // The arrow silences the effects; no click.
+                                        "sound stop-effects",
+                                        "screen Status Screen",
+                                        "scene StatusScene",
+                                        // The arm's cross-hair, the injection, the ouch.
+                                        "sound effect Sounds/btn_click.wav",
+                                        "screen MG- Injection Screen",
+                                        "scene InjectionScene",
+                                        "sound effect Sounds/ouch.wav",
+                                        "event Engagement Button BandageButton",
+                                        "event Engagement Button 4",
+                                        // Its arrow: the board, then the click.
+                                        "screen Status Screen",
+                                        "sound effect Sounds/btn_click.wav",
+                                        "scene StatusScene",
+                                    });
+    EXPECT_EQ(visitEvents(shots / "trace.jsonl"), expected);
+
+    expectPictures(
+        shots, size,
+        {"17-status-board", "18-xray-button", "19-skeleton-with-crack", "20-xray-over",
+         "21-bones-in-the-tray", "22-five-bones-set", "23-leg-with-ten-bones", "24-plaster-picker",
+         "25-the-cast", "26-board-leg-done", "27-syringe-waiting", "28-needle-in-the-arm",
+         "29-bandage-picked", "30-bandage-on-the-arm", "31-board-leg-and-arm-done"});
+}
+
+// 3:4 windows, where the background fills the window, and 9:16 ones (also the game area of a
+// 20:9 frame), which cut its sides.
+INSTANTIATE_TEST_SUITE_P(
+    WindowShapes, LegAndArmVisit,
+    ::testing::Values(Run{"600x800", DOKKLY_VISIT_SCRIPTS "/visit_leg_and_arm.dks"},
+                      Run{"768x1024", DOKKLY_VISIT_SCRIPTS "/visit_leg_and_arm.dks"},
+                      Run{"720x1280", DOKKLY_VISIT_SCRIPTS "/visit_leg_and_arm_tall.dks"},
+                      Run{"1080x2400", DOKKLY_VISIT_SCRIPTS "/visit_leg_and_arm_tall.dks"}),
+    [](const auto& info) { return shapeName(info.param.size); });
 
 class StomachVisit : public ::testing::TestWithParam<const char*> {};
 
