@@ -349,6 +349,8 @@ void Renderer::beginFrame(Color4B color) {
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
     SDL_RenderClear(sdl_);
     recordClear(color);
+    targets_[0].blank = true;
+    targets_[0].clearedTo = color;
     Rect bands[2];
     if (int count = area_.bands(bands); count > 0) {
         SDL_RenderSetViewport(sdl_, nullptr);
@@ -446,7 +448,9 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
         ++stats_.culled;
         return;
     }
-    if (top().texture) top().texture->markDrawnInto();
+    // The first picture drawn on a target cleared to opaque black blends with black alone.
+    const bool overBlack = top().blank && top().clearedTo == Color4B{0, 0, 0, 255};
+    touchTarget();
 
     if (!sdlCan) {
         // Picture pixel (px, py) to SDL pixels.
@@ -460,6 +464,12 @@ void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
     // An opaque picture at full opacity covers what is under it: copying is the same, and
     // cheaper than blending.
     if (mode == SDL_BLENDMODE_BLEND && tint.a == 255 && texture->isOpaque()) {
+        mode = SDL_BLENDMODE_NONE;
+    } else if (mode == SDL_BLENDMODE_BLEND && overBlack && texture->isOpaque()) {
+        // Over black, an opaque picture at opacity a shows its colours times a: a copy tinted
+        // that much darker (a faint full-window background costs a plain copy, not a blend).
+        auto darker = [a = tint.a](uint8_t c) { return uint8_t((int(c) * a + 127) / 255); };
+        tint = {darker(tint.r), darker(tint.g), darker(tint.b), 255};
         mode = SDL_BLENDMODE_NONE;
     }
     setBlend(tex, texture, mode, tint);
@@ -555,7 +565,7 @@ void Renderer::fillRect(Size size, const AffineTransform& m, Color4B color, Blen
         ++stats_.culled;
         return;
     }
-    if (top().texture) top().texture->markDrawnInto();
+    touchTarget();
     ++stats_.fills;
     if (!sdlCan) {
         AffineTransform a{ux / w, uy / w, vx / h, vy / h, ox, oy};
@@ -625,7 +635,7 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count
         ++stats_.culled;
         return;
     }
-    if (top().texture) top().texture->markDrawnInto();
+    touchTarget();
     if (tex) {
         setBlend(tex, texture, mode, {255, 255, 255, 255});
     } else {
@@ -668,8 +678,12 @@ void Renderer::popRenderTarget() {
 }
 
 void Renderer::clear(Color4B color) {
-    if (top().texture) top().texture->markDrawnInto();
+    touchTarget();
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    if (top().clips.empty()) {
+        top().blank = true;
+        top().clearedTo = color;
+    }
     // SDL clears the whole target whatever the viewport: a window with bands is filled instead.
     if (top().clips.empty() && (top().texture || area_.isWholeFrame())) {
         SDL_RenderClear(sdl_);
@@ -682,6 +696,11 @@ void Renderer::clear(Color4B color) {
     SDL_FRect r = toSdl(vis);
     SDL_RenderFillRectF(sdl_, &r);
     recordFill(recording_, SDL_BLENDMODE_NONE, color, r);
+}
+
+void Renderer::touchTarget() {
+    if (top().texture) top().texture->markDrawnInto();
+    top().blank = false;
 }
 
 void Renderer::pushClip(const Rect& rect) {

@@ -13,8 +13,10 @@
 // renderer about twice as fast as its nearest scaled blit), a rotated/flipped copy (nearest) when
 // it is a rotation or flip of the picture, and triangle geometry only when nothing else can (a
 // skew, e.g. a non-uniform scale of a rotated parent). An opaque picture at full opacity is
-// copied without blending. Quads that are fully transparent, empty or off the target are not
-// drawn.
+// copied without blending; so is one at partial opacity drawn first on a target cleared to opaque
+// black (a faint background), as a copy tinted that much darker. Triangles go to SDL in pieces
+// small enough for its software renderer. Quads that are fully transparent, empty or off the
+// target are not drawn.
 //
 // Blending. Pictures have straight (not premultiplied) alpha. BlendFunc::normal() is
 // (SrcAlpha, OneMinusSrcAlpha); additive() is (SrcAlpha, One). Blend functions SDL's software
@@ -181,10 +183,15 @@ private:
         Ref<Texture> texture;  // null: the window (held while pushed)
         int width = 0, height = 0;
         std::vector<Rect> clips;  // in SDL pixels (top-left), already intersected
+        // Nothing drawn since the whole target was cleared to `clearedTo`.
+        bool blank = false;
+        Color4B clearedTo{};
     };
 
     TargetState& top() { return targets_.back(); }
     const TargetState& top() const { return targets_.back(); }
+    // Something is drawn into the current target now.
+    void touchTarget();
     void applyTarget();
     // The window's place in the frame as SDL's viewport; nothing for render targets, which SDL
     // gives a viewport of their own size.

@@ -1,6 +1,8 @@
 // The renderer's recording of the SDL calls it issues: replaying a recorded frame straight to SDL
 // draws the same pixels (also on a frame with bands, whose viewport is part of the list), every
-// drawing path is in the list, and nothing is kept once recording stops.
+// drawing path is in the list, and nothing is kept once recording stops. Through it, the calls the
+// renderer picks: a picture half a pixel off its size copied 1:1, a faint opaque picture first on
+// black copied darker.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -171,4 +173,57 @@ TEST_F(RenderRecording, APictureHalfAPixelOffItsSizeIsCopiedOneToOne) {
         EXPECT_FLOAT_EQ(call.dst[2], 20);
         EXPECT_FLOAT_EQ(call.dst[3], 12);
     }
+}
+
+// The first picture of a frame cleared to opaque black, opaque and drawn at partial opacity,
+// blends with black alone: it goes to SDL as a copy tinted that much darker, with the same
+// pixels. Anything drawn after it, a frame cleared to another colour, or a picture with alpha
+// blends as before.
+TEST_F(RenderRecording, AFaintOpaquePictureFirstOnBlackIsCopiedDarkerAndWhatFollowsBlends) {
+    // SDL's blend modes as the recording holds them (kCopy, kBlend).
+    constexpr int kCopy = 0, kBlend = 1;
+    Image solid(16, 12, {200, 100, 40, 255});
+    Ref<Texture> opaque = Texture::createFromImage(solid);
+    ASSERT_TRUE(opaque && opaque->isOpaque());
+    const Rect all{0, 0, 16, 12};
+    const Color4B faint{255, 255, 255, 60};
+    struct Case {
+        const char* what;
+        Color4B clearedTo;
+        Texture* first;
+        int firstMode;
+        Color4B firstColour;
+    } cases[] = {
+        {"opaque on black", {0, 0, 0, 255}, opaque.get(), kCopy, {60, 60, 60, 255}},
+        {"opaque on grey", {20, 30, 40, 255}, opaque.get(), kBlend, faint},
+        {"with alpha on black", {0, 0, 0, 255}, picture.get(), kBlend, faint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawRecording rec;
+        r().setRecording(&rec);
+        r().beginFrame(c.clearedTo);
+        r().drawTexture(c.first, all, {16, 12}, AffineTransform::translation(4, 4), faint);
+        r().drawTexture(opaque.get(), all, {16, 12}, AffineTransform::translation(30, 4), faint);
+        r().setRecording(nullptr);
+        std::vector<const DrawRecording::Call*> copies;
+        for (const auto& call : rec.calls) {
+            if (call.kind == Kind::Copy) copies.push_back(&call);
+        }
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_EQ(copies[0]->blendMode, c.firstMode);
+        EXPECT_EQ(copies[0]->color, c.firstColour);
+        EXPECT_EQ(copies[1]->blendMode, kBlend);
+        EXPECT_EQ(copies[1]->color, faint);
+    }
+    // The pixels: 60 / 255 of the colour, as blending over black gives them (within rounding).
+    r().beginFrame({0, 0, 0, 255});
+    r().drawTexture(opaque.get(), all, {16, 12}, AffineTransform::translation(4, 4), faint);
+    backend->present();
+    Image frame;
+    ASSERT_TRUE(backend->readFrame(frame));
+    Color4B shown = frame.at(10, kH - 10);
+    EXPECT_NEAR(shown.r, 47, 1);
+    EXPECT_NEAR(shown.g, 24, 1);
+    EXPECT_NEAR(shown.b, 9, 1);
 }
