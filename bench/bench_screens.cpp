@@ -27,9 +27,12 @@
 #include "engine/platform/DrawRecording.h"
 #include "engine/scene/Director.h"
 #include "frame/GameManager.h"
+#include "treatment/InjectionScene.h"
+#include "treatment/OperationScene.h"
 #include "treatment/PillMazeScene.h"
 #include "treatment/PillThrowScene.h"
 #include "treatment/TummyScene.h"
+#include "treatment/XrayScene.h"
 
 namespace {
 
@@ -148,6 +151,36 @@ const std::vector<Screen>& screens() {
              w.run(dokkly::BloodPressureScene::scene(), 1.5);
              auto* station = running<dokkly::BloodPressureScene>();
              return station && station->body && station->body->getScale() == 1;
+         }},
+        // The x-ray during its film: the dark layer over the window, the skeleton breathing
+        // (scaled) with its blinking crack.
+        {"Xray",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::XrayScene::scene(), 1.5);
+             auto* station = running<dokkly::XrayScene>();
+             if (!station || !station->xrayButton) return false;
+             w.tap(0.5f * 180 / 768, 0.3f);
+             w.step(1.5);
+             return station->isXrayRunning();
+         }},
+        // The bone setting: the tray with its ten loose bones beside the legs and their targets.
+        {"BoneSetting",
+         [](GameWorld& w) {
+             w.run(dokkly::OperationScene::scene(), 0.5);
+             auto* station = running<dokkly::OperationScene>();
+             return station && station->getRemaining() == 10;
+         }},
+        // The injection while the liquid empties: the turned syringe group with its progress
+        // bar, the growing blood spot, the swinging bandage button.
+        {"Injection",
+         [](GameWorld& w) {
+             w.run(dokkly::InjectionScene::scene(), 1.2);
+             auto* station = running<dokkly::InjectionScene>();
+             if (!station || !station->barrel) return false;
+             w.tap(0.775f, 0.7446f);
+             w.step(1.8);
+             return station->liquidBar != nullptr;
          }},
         // The stomach hunt: the darkness with the torch in the middle over the five idling
         // bacteria (two emitters), the cross-hair's arrow pulsing.

@@ -217,7 +217,11 @@ def skeleton_base(name, w, h, m):
 
 @picture(r"4_Treatment/XRayScene/SkeletonCracked\.png")
 def skeleton_cracked(name, w, h, m):
-    x, y = 0.45 * w, up(h, 0.25 * h)
+    # Centred on the 768 x 1024 skeleton and only as large as keeps the crack on its shin, at
+    # (0.45, 0.25) of the skeleton, inside: a whole-skeleton picture, nearly all transparent,
+    # would cost a full-window scaled copy every frame of the film.
+    ox, oy = (768 - w) / 2, (1024 - h) / 2
+    x, y = 0.45 * 768 - ox, up(h, 0.25 * 1024 - oy)
     crack = path(f"M{x - 34} {y - 6} L{x - 12} {y + 6} L{x - 2} {y - 10} L{x + 12} {y + 8} L{x + 34} {y - 4}",
                  None, RED, 9)
     crack += path(f"M{x - 34} {y - 6} L{x - 12} {y + 6} L{x - 2} {y - 10} L{x + 12} {y + 8} L{x + 34} {y - 4}",
