@@ -379,8 +379,9 @@ TEST_F(Injection, TheBandageButtonOpensAPickerAndAPickLaysTheBandageBesideTheArm
     struct Pick {
         size_t cell;
         const char* name;
+        bool carried;  // carried away afterwards
     };
-    for (Pick pick : {Pick{2, "3"}, Pick{7, "8"}}) {
+    for (Pick pick : {Pick{2, "3", false}, Pick{7, "8", true}, Pick{5, "6", false}}) {
         SCOPED_TRACE(pick.name);
         if (!screen->picker || screen->picker->isLeaving()) {
             tapNode(screen->bandageButton);
@@ -407,10 +408,20 @@ TEST_F(Injection, TheBandageButtonOpensAPickerAndAPickLaysTheBandageBesideTheArm
         Vec2 arrow = screen->background->convertToWorldSpace(screen->pointingArrow->getPosition());
         EXPECT_NEAR(arrow.x, place.x + 0.66f * b.width, 0.01);
         EXPECT_NEAR(arrow.y, place.y + 1.2f * b.height, 0.5);
+        // Only the newest pick's arrow shows.
+        long arrows = std::count_if(
+            screen->background->getChildren().begin(), screen->background->getChildren().end(),
+            [](const eng::Ref<eng::Node>& n) {
+                auto* s = dynamic_cast<const eng::Sprite*>(n.get());
+                return s && s->isVisible() && showing(s, "Cross/BaseScene/arrow.png");
+            });
+        EXPECT_EQ(arrows, 1);
         // Carried away, it comes back to its place with the next pick.
         step(1.5);
-        drag(centreOf(bandage), centreOf(screen->arm), 10);
-        EXPECT_NE(bandage->getPosition(), place);
+        if (pick.carried) {
+            drag(centreOf(bandage), centreOf(screen->arm), 10);
+            EXPECT_NE(bandage->getPosition(), place);
+        }
     }
 }
 

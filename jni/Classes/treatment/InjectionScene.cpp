@@ -360,7 +360,9 @@ void InjectionScene::onBandageGridItemSelected(BaseItem* item) {
     bandage->setRotation(kBandageRotation);
     bandage->setVisible(true);
     if (nextArrow) nextArrow->setVisible(true);
-    // The arrow lives in the background, which a tall window shifts against the screen.
+    // One arrow at the bandage: an earlier pick's goes. It lives in the background, which a tall
+    // window shifts against the screen.
+    hidePointingArrow();
     Vec2 at = bandage->getPosition() +
               Vec2(kBandagePointerShare.x * b.width, kBandagePointerShare.y * b.height);
     showPointingArrow(background->convertToNodeSpace(convertToWorldSpace(at)));
