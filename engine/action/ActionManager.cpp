@@ -6,20 +6,54 @@
 #include "engine/scene/Node.h"
 
 namespace eng {
+namespace {
+
+// How many entries ahead the update asks for the memory it will need.
+constexpr size_t kPrefetchEntries = 4;
+
+}  // namespace
 
 ActionManager& ActionManager::shared() {
     static ActionManager* manager = new ActionManager();
     return *manager;
 }
 
-ActionManager::Element* ActionManager::find(const Node* target) {
-    auto it = elements_.find(target);
-    return it == elements_.end() ? nullptr : &it->second;
+void ActionManager::Element::push(Ref<Action> action) {
+    if (slots == 0) {
+        first = std::move(action);
+    } else {
+        more.push_back(std::move(action));
+    }
+    ++slots;
 }
 
-const ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = elements_.find(target);
-    return it == elements_.end() ? nullptr : &it->second;
+void ActionManager::Element::compact() {
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < slots; ++i) {
+        if (!slot(i)) continue;
+        if (kept != i) slot(kept) = std::move(slot(i));
+        ++kept;
+    }
+    slots = kept;
+    more.resize(kept > 0 ? kept - 1 : 0);
+}
+
+uint32_t ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? kNone : it->second;
+}
+
+uint32_t ActionManager::allocate(const Node* target) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(elements_.size());
+        elements_.emplace_back();
+    }
+    elements_[index].target = target;
+    return index;
 }
 
 Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
@@ -27,12 +61,17 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
         log("ActionManager: addAction needs an action and a target");
         return nullptr;
     }
-    auto [it, inserted] = elements_.try_emplace(target);
-    Element& element = it->second;
-    if (std::any_of(element.actions.begin(), element.actions.end(),
-                    [&](const Ref<Action>& a) { return a.get() == action.get(); })) {
-        log("ActionManager: the action is already running on this node");
-        return nullptr;
+    auto [it, inserted] = index_.try_emplace(target, kNone);
+    if (inserted) it->second = allocate(target);
+    const uint32_t index = it->second;
+    {
+        const Element& element = elements_[index];
+        for (uint32_t i = 0; i < element.slots; ++i) {
+            if (element.slot(i).get() == action.get()) {
+                log("ActionManager: the action is already running on this node");
+                return nullptr;
+            }
+        }
     }
     if (action->getTarget()) {
         // Running elsewhere (on another node, or as a step of a running composite): the
@@ -42,69 +81,74 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
         if (!action) return nullptr;
         action->setTag(tag);
     }
+    Element& element = elements_[index];
     if (inserted || element.live == 0) {
         // A new target, or one whose actions have all stopped (its entry waits for the sweep):
         // it starts afresh and takes its place at the end of the order.
         element.paused = paused;
         element.generation = nextGeneration_++;
-        order_.push_back({target, &element, element.generation});
+        order_.push_back({index, element.generation});
         // The entry's old slot is stale now.
         if (!inserted) ++deadSlots_;
     }
     if (updating_ && element.firstAdded == kNone) {
-        element.firstAdded = element.actions.size();
-        addedDuringUpdate_.push_back(&element);
+        element.firstAdded = element.slots;
+        addedDuringUpdate_.push_back(index);
     }
     action->startWithTarget(target);
+    // The start may have run code of the action's own, which may have grown the pool.
+    Element& started = elements_[index];
     Action* running = action.get();
-    element.actions.push_back(std::move(action));
-    ++element.live;
+    started.push(std::move(action));
+    ++started.live;
     // Keep the order list from growing without bound while no update sweeps it.
     if (!updating_ && dirty_.size() + deadSlots_ > order_.size() / 2 + 32) sweepAll();
     return running;
 }
 
-void ActionManager::stopSlot(Element& element, size_t index) {
-    Ref<Action> action = std::move(element.actions[index]);
-    element.actions[index] = nullptr;
+void ActionManager::stopSlot(uint32_t index, uint32_t slot) {
+    Element& element = elements_[index];
+    Ref<Action> action = std::move(element.slot(slot));
+    element.slot(slot) = nullptr;
     --element.live;
     if (!element.dirty) {
         element.dirty = true;
-        dirty_.push_back(&element);
+        dirty_.push_back(index);
     }
+    // Last: the action's own stop may start actions and so grow the pool.
     action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Element* element = find(action->getTarget());
-    if (!element) return;
-    auto& actions = element->actions;
-    for (size_t i = 0; i < actions.size(); ++i) {
-        if (actions[i].get() == action) {
-            stopSlot(*element, i);
+    uint32_t index = find(action->getTarget());
+    if (index == kNone) return;
+    const Element& element = elements_[index];
+    for (uint32_t i = 0; i < element.slots; ++i) {
+        if (element.slot(i).get() == action) {
+            stopSlot(index, i);
             return;
         }
     }
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-    Element* element = find(target);
-    if (!element) return;
-    auto& actions = element->actions;
-    for (size_t i = 0; i < actions.size(); ++i) {
-        if (actions[i] && actions[i]->getTag() == tag) {
-            stopSlot(*element, i);
+    uint32_t index = find(target);
+    if (index == kNone) return;
+    const Element& element = elements_[index];
+    for (uint32_t i = 0; i < element.slots; ++i) {
+        if (element.slot(i) && element.slot(i)->getTag() == tag) {
+            stopSlot(index, i);
             return;
         }
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    Element* element = find(target);
-    if (!element) return;
-    for (size_t i = 0; i < element->actions.size(); ++i) {
-        if (element->actions[i]) stopSlot(*element, i);
+    uint32_t index = find(target);
+    if (index == kNone) return;
+    for (uint32_t i = 0; i < elements_[index].slots; ++i) {
+        if (elements_[index].slot(i)) stopSlot(index, i);
     }
     // The entry stays (the update may be walking it, an order slot points at it); the sweep
     // takes it away. A node destroyed meanwhile leaves its address as the key: a new node at the
@@ -112,25 +156,27 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    const Element* element = find(target);
-    if (!element) return nullptr;
-    for (const auto& a : element->actions) {
+    uint32_t index = find(target);
+    if (index == kNone) return nullptr;
+    const Element& element = elements_[index];
+    for (uint32_t i = 0; i < element.slots; ++i) {
+        const Ref<Action>& a = element.slot(i);
         if (a && a->getTag() == tag) return a.get();
     }
     return nullptr;
 }
 
 size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
-    const Element* element = find(target);
-    return element ? element->live : 0;
+    uint32_t index = find(target);
+    return index == kNone ? 0 : elements_[index].live;
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (Element* element = find(target)) element->paused = true;
+    if (uint32_t index = find(target); index != kNone) elements_[index].paused = true;
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (Element* element = find(target)) element->paused = false;
+    if (uint32_t index = find(target); index != kNone) elements_[index].paused = false;
 }
 
 void ActionManager::update(float dt) {
@@ -142,42 +188,49 @@ void ActionManager::update(float dt) {
     // Targets that get their first action during the update wait for the next frame.
     const size_t targets = order_.size();
     for (size_t i = 0; i < targets; ++i) {
+        // The actions a few entries on lie anywhere in memory: ask for them now, so that they
+        // have arrived when their turn comes.
+        if (i + kPrefetchEntries < targets) {
+            const Element& ahead = elements_[order_[i + kPrefetchEntries].element];
+            __builtin_prefetch(ahead.first.get());
+            __builtin_prefetch(ahead.target);
+        }
         const Slot slot = order_[i];
-        Element* element = slot.element;
+        const Element* element = &elements_[slot.element];
         if (element->generation != slot.generation || element->paused || element->live == 0) {
             continue;
         }
         // The node may be removed from the tree by one of its own actions: keep it alive.
-        Ref<Node> keep(const_cast<Node*>(slot.target));
-        const size_t count = std::min(element->actions.size(), element->firstAdded);
-        for (size_t j = 0; j < count; ++j) {
+        Ref<Node> keep(const_cast<Node*>(element->target));
+        const uint32_t count = std::min(element->slots, element->firstAdded);
+        for (uint32_t j = 0; j < count; ++j) {
             // An earlier action may have paused the target, or stopped all its actions and
-            // started new ones (which wait for the next frame).
+            // started new ones (which wait for the next frame); and any of them may have grown
+            // the pool, so the entry is looked up again.
+            element = &elements_[slot.element];
             if (element->generation != slot.generation || element->paused) break;
-            if (!element->actions[j]) continue;
-            Ref<Action> action = element->actions[j];
+            if (!element->slot(j)) continue;
+            Ref<Action> action = element->slot(j);
             action->step(dt);
             if (!action->isDone()) continue;
-            if (element->generation == slot.generation &&
-                element->actions[j].get() == action.get()) {
-                stopSlot(*element, j);
+            element = &elements_[slot.element];
+            if (element->generation == slot.generation && element->slot(j).get() == action.get()) {
+                stopSlot(slot.element, j);
             }
         }
     }
     updating_ = false;
-    for (Element* element : addedDuringUpdate_) element->firstAdded = kNone;
+    for (uint32_t index : addedDuringUpdate_) elements_[index].firstAdded = kNone;
     addedDuringUpdate_.clear();
     sweep();
 }
 
 void ActionManager::compactDirty() {
-    for (Element* element : dirty_) {
-        auto& actions = element->actions;
-        actions.erase(
-            std::remove_if(actions.begin(), actions.end(), [](const Ref<Action>& a) { return !a; }),
-            actions.end());
-        element->dirty = false;
-        if (actions.empty()) ++deadSlots_;
+    for (uint32_t index : dirty_) {
+        Element& element = elements_[index];
+        element.compact();
+        element.dirty = false;
+        if (element.slots == 0) ++deadSlots_;
     }
     dirty_.clear();
 }
@@ -189,31 +242,35 @@ void ActionManager::sweep() {
 
 void ActionManager::sweepAll() {
     compactDirty();
-    // Slots first, while every element they point at still exists.
+    // Slots first, while every entry they name is still held.
     order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [](const Slot& slot) {
-                                    return slot.element->generation != slot.generation ||
-                                           slot.element->actions.empty();
+                                [this](const Slot& slot) {
+                                    const Element& element = elements_[slot.element];
+                                    return element.generation != slot.generation ||
+                                           element.slots == 0;
                                 }),
                  order_.end());
-    for (auto it = elements_.begin(); it != elements_.end();) {
-        if (it->second.actions.empty()) {
-            it = elements_.erase(it);
-        } else {
-            ++it;
-        }
+    for (uint32_t index = 0; index < elements_.size(); ++index) {
+        Element& element = elements_[index];
+        if (element.generation == 0 || element.slots != 0) continue;
+        index_.erase(element.target);
+        element = Element();
+        free_.push_back(index);
     }
     deadSlots_ = 0;
 }
 
 void ActionManager::reset() {
-    for (auto& [target, element] : elements_) {
-        for (size_t i = 0; i < element.actions.size(); ++i) {
-            if (element.actions[i]) stopSlot(element, i);
+    // Stopping an action may start others (and grow the pool): walk by index.
+    for (uint32_t index = 0; index < elements_.size(); ++index) {
+        for (uint32_t i = 0; i < elements_[index].slots; ++i) {
+            if (elements_[index].slot(i)) stopSlot(index, i);
         }
     }
     if (!updating_) {
         elements_.clear();
+        free_.clear();
+        index_.clear();
         order_.clear();
         dirty_.clear();
         deadSlots_ = 0;
@@ -222,7 +279,7 @@ void ActionManager::reset() {
 
 size_t ActionManager::size() const {
     size_t n = 0;
-    for (const auto& [target, element] : elements_) n += element.live;
+    for (const Element& element : elements_) n += element.live;
     return n;
 }
 

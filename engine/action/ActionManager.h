@@ -6,8 +6,11 @@
 // starts stepping in the next frame. Targets step in the order they got their first action,
 // and a target's actions in the order they were added.
 //
-// Cost: one virtual step per action a frame, no lookups; removals leave holes (and targets
-// without actions leave empty entries) that are swept once at the end of the next update.
+// Cost: one virtual step per action a frame, no lookups; the update walks one array of entries
+// (a target's first action held inline) and asks the memory for the next entries' actions ahead
+// of time, so its cost per action stays the same however many actions run. Removals leave holes
+// (and targets without actions leave empty entries) that are swept at the end of the next
+// update.
 //
 // Depends on: Action, Node (kept alive through Ref while stepping). Engine thread only.
 #pragma once
@@ -53,28 +56,40 @@ public:
     size_t size() const;
 
 private:
-    static constexpr size_t kNone = static_cast<size_t>(-1);
+    static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
+    // A target's actions. Stopped actions become empty slots until the sweep, so slot numbers
+    // stay valid while the update walks them. The first slot is held in the entry itself: most
+    // targets run one action, and the update then finds it without another pointer to follow.
     struct Element {
-        // Stopped actions become empty slots until the sweep, so indices stay valid while
-        // the update walks the list.
-        std::vector<Ref<Action>> actions;
-        size_t live = 0;
-        // Actions from this index on were added during the current update and wait for the next.
-        size_t firstAdded = kNone;
+        const Node* target = nullptr;
+        Ref<Action> first;
+        std::vector<Ref<Action>> more;  // slots 1 and up
+        uint32_t slots = 0;             // slots in use: 0, or 1 + more.size()
+        uint32_t live = 0;              // slots holding an action
+        // Slots from this one on were filled during the current update and wait for the next.
+        uint32_t firstAdded = kNone;
         bool paused = false;
         // Has empty slots and is listed in dirty_.
         bool dirty = false;
+        // 0 for an entry of the pool that no target holds.
         uint64_t generation = 0;
+
+        Ref<Action>& slot(uint32_t i) { return i == 0 ? first : more[i - 1]; }
+        const Ref<Action>& slot(uint32_t i) const { return i == 0 ? first : more[i - 1]; }
+        void push(Ref<Action> action);
+        // Closes the empty slots, keeping the actions' order.
+        void compact();
     };
     struct Slot {
-        const Node* target;
-        Element* element;
+        uint32_t element;  // index into elements_
         uint64_t generation;
     };
 
-    Element* find(const Node* target);
-    const Element* find(const Node* target) const;
-    void stopSlot(Element& element, size_t index);
+    // The entry of `target`, or kNone.
+    uint32_t find(const Node* target) const;
+    // A fresh entry for `target` (from the free list, or a new one at the end of the pool).
+    uint32_t allocate(const Node* target);
+    void stopSlot(uint32_t element, uint32_t index);
     // Closes the holes of the entries that have some. Entries left without actions stay (the
     // update skips them) until they make up half of the order list; then sweepAll drops them
     // and their order slots. Both cost O(what changed), amortised.
@@ -82,13 +97,17 @@ private:
     void sweepAll();
     void compactDirty();
 
-    // Elements keep their addresses while others are added (unordered_map nodes are stable) and
-    // are erased only by sweepAll, which drops their order slots first: a slot can point at its
-    // element directly, and the update holds one while actions add targets.
-    std::unordered_map<const Node*, Element> elements_;
+    // Every entry lives in one array, in the order the entries were first needed, so the update
+    // walks memory forward instead of chasing map nodes. The array may grow while actions step
+    // (they can start actions on new targets): entries are named by index, never by address,
+    // across any call into an action. An entry's index stays while a target holds it;
+    // sweepAll hands the indices of entries left without actions to the free list.
+    std::vector<Element> elements_;
+    std::vector<uint32_t> free_;
+    std::unordered_map<const Node*, uint32_t> index_;  // lookups by target only
     std::vector<Slot> order_;  // targets in the order they got their first action
-    std::vector<Element*> addedDuringUpdate_;
-    std::vector<Element*> dirty_;
+    std::vector<uint32_t> addedDuringUpdate_;
+    std::vector<uint32_t> dirty_;
     // Order slots that are stale or whose entry has no actions (an estimate; sweepAll recounts).
     size_t deadSlots_ = 0;
     uint64_t nextGeneration_ = 1;
