@@ -1,5 +1,7 @@
 #include "desktop/Reports.h"
 
+#include <iterator>
+
 #include "engine/base/Log.h"
 #include "engine/java/Java.h"
 #include "jni/AdsHandlerNatives.h"
@@ -80,7 +82,7 @@ struct Report {
             [](JNIEnv* env, const Args&, JavaStrings&) { (void)DOKKLY_CB(name)(env, nullptr); } \
     }
 
-const Report kReports[] = {
+constexpr Report kReports[] = {
     {{"interstitialReady", "is"},
      [](JNIEnv* env, const Args& a, JavaStrings& t) {
          DOKKLY_ADS(interstitialReady)(env, nullptr, intArg(a, 0), t(a[1]));
@@ -138,6 +140,19 @@ const Report kReports[] = {
 #undef DOKKLY_CB_LOCATION
 #undef DOKKLY_CB_PLAIN
 
+// The senders follow the shapes one for one.
+constexpr bool sendersMatchShapes() {
+    if (std::size(kReports) != std::size(kReportShapes)) return false;
+    for (size_t i = 0; i < std::size(kReports); ++i) {
+        if (kReports[i].shape.name != kReportShapes[i].name ||
+            kReports[i].shape.args != kReportShapes[i].args) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(sendersMatchShapes(), "kReports must list kReportShapes' reports in their order");
+
 const Report* find(std::string_view name) {
     for (const Report& r : kReports) {
         if (r.shape.name == name) return &r;
@@ -146,40 +161,6 @@ const Report* find(std::string_view name) {
 }
 
 }  // namespace
-
-std::span<const ReportShape> reportShapes() {
-    static const std::vector<ReportShape> shapes = [] {
-        std::vector<ReportShape> out;
-        for (const Report& r : kReports) out.push_back(r.shape);
-        return out;
-    }();
-    return shapes;
-}
-
-const ReportShape* findReport(std::string_view name) {
-    const Report* r = find(name);
-    return r ? &r->shape : nullptr;
-}
-
-std::string reportNames() {
-    std::string out;
-    for (const Report& r : kReports) {
-        if (!out.empty()) out += ", ";
-        out += r.shape.name;
-    }
-    return out;
-}
-
-std::string describeReportArgs(const ReportShape& shape) {
-    if (shape.args.empty()) return "no arguments";
-    std::string out = std::to_string(shape.args.size()) +
-                      (shape.args.size() == 1 ? " argument (" : " arguments (");
-    for (size_t i = 0; i < shape.args.size(); ++i) {
-        if (i) out += ", ";
-        out += shape.args[i] == 'i' ? "int" : "text";
-    }
-    return out + ")";
-}
 
 bool sendReport(JNIEnv* env, std::string_view name, const std::vector<ReportValue>& args) {
     const Report* report = find(name);

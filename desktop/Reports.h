@@ -1,33 +1,21 @@
-// Reports: the platform side's reports that a script (`report NAME ARG...`) or the monkey can
-// send, each through its native method exactly as the Java side would call it.
+// Reports: sends the platform side's reports that a script (`report NAME ARG...`) or the monkey
+// names (ReportShapes.h), each through its native method exactly as the Java side would call it.
 //
-// Depends on jni.h, engine/java/Java.h (text to Java strings) and the native methods of jni/.
+// Depends on jni.h, engine/java/Java.h (text to Java strings), the native methods of jni/ and
+// ReportShapes.h.
 #pragma once
 
 #include <jni.h>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "desktop/ReportShapes.h"
+
 namespace desktop {
-
-struct ReportShape {
-    std::string_view name;
-    std::string_view args;  // one letter an argument: 'i' a Java int, 's' a Java string
-};
-
-// Every report, in a stable order.
-std::span<const ReportShape> reportShapes();
-// The shape named `name`, or null.
-const ReportShape* findReport(std::string_view name);
-// "interstitialReady, bannerLoaded, ..." for error messages.
-std::string reportNames();
-// "2 arguments (int, text)" for error messages.
-std::string describeReportArgs(const ReportShape& shape);
 
 using ReportValue = std::variant<int32_t, std::string>;
 

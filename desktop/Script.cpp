@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "desktop/Json.h"
-#include "desktop/Reports.h"
+#include "desktop/ReportShapes.h"
 
 namespace desktop {
 namespace {

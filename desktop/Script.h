@@ -9,7 +9,7 @@
 // the frame's width (x) or height (y), at most 1000000 points or 10000% from the origin; a wait
 // or a drag lasts at most a day (86400 s). Text arguments of `report` may be written in double
 // quotes ("two words", with \" and \\ inside). A capture NAME is a plain file name: letters,
-// digits, '_', '-' and '.', not starting with '.'. Depends on desktop/Reports.h.
+// digits, '_', '-' and '.', not starting with '.'. Depends on desktop/ReportShapes.h.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@ packages=(
   openjdk-17-jdk-headless
   librsvg2-bin fonts-dejavu-core fonts-comfortaa sox espeak-ng python3
   xclip
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: installs what is missing, builds the `dev` configuration (ASan + UBSan) and the
-# `tsan` configuration once each, and runs their tests in parallel with CTest.
+# Runs every test: installs what is missing, builds the `dev` configuration (ASan + UBSan), the
+# `tsan` configuration and the `fuzz` one (clang) once each, and runs their tests in parallel with
+# CTest (the fuzz targets a few seconds each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -16,4 +17,14 @@ ctest --test-dir build/dev -j "$jobs" --output-on-failure --timeout 600
 cmake --preset tsan >/dev/null
 cmake --build build/tsan -j "$jobs"
 ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 -L tsan
+
+# A few seconds of each libFuzzer target (plist reader, picture decoding, script parser), built
+# with clang; without clang they are skipped, and this says so.
+if command -v clang++ >/dev/null 2>&1; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  ctest --test-dir build/fuzz -j "$jobs" --output-on-failure --timeout 120 -L fuzz
+else
+  echo "fuzz: no clang++, so the fuzz targets are not run"
+fi
 echo "all tests passed"

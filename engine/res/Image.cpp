@@ -5,7 +5,9 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "engine/base/Log.h"
 
@@ -45,13 +47,11 @@ Color4B Image::atPoint(float x, float y) const {
 
 namespace {
 
-// Copies any SDL surface into an RGBA image; frees the surface.
+// Copies a decoded SDL surface into an RGBA image and frees the surface; an empty image for
+// none.
 Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
     Image out;
-    if (!loaded) {
-        if (error) *error = IMG_GetError();
-        return out;
-    }
+    if (!loaded) return out;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
@@ -73,11 +73,46 @@ Image imageFromSurface(SDL_Surface* loaded, std::string* error) {
     return out;
 }
 
+// Decodes the PNG picture read from `rw` (closed afterwards), after checking its signature and
+// the size its header gives, so that no decoder runs on anything else and nothing is allocated
+// for an absurd size. Null with `why` on failure.
+SDL_Surface* decodePng(SDL_RWops* rw, std::string& why) {
+    if (!rw) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    // The signature, then the IHDR chunk: length, type, width, height (big-endian).
+    uint8_t header[24];
+    size_t got = SDL_RWread(rw, header, 1, sizeof header);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    SDL_Surface* surface = nullptr;
+    auto be32 = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
+    };
+    if (got < sizeof header || std::memcmp(header, kSignature, 8) != 0 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0) {
+        why = "not a PNG picture";
+    } else if (uint32_t w = be32(16), h = be32(20);
+               w == 0 || h == 0 || w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide)) {
+        why = "a picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
+              std::to_string(kMaxPictureSide) + " a side)";
+    } else if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        why = SDL_GetError();
+    } else {
+        surface = IMG_LoadPNG_RW(rw);
+        if (!surface) why = IMG_GetError();
+    }
+    SDL_RWclose(rw);
+    return surface;
+}
+
 }  // namespace
 
 Image loadImageFile(const std::string& path, std::string* error) {
     std::string why;
-    Image img = imageFromSurface(IMG_Load(path.c_str()), &why);
+    SDL_Surface* surface = decodePng(SDL_RWFromFile(path.c_str(), "rb"), why);
+    Image img = imageFromSurface(surface, &why);
     if (img.empty()) {
         if (error) {
             *error = why;
@@ -92,8 +127,8 @@ Image decodeImage(const uint8_t* data, size_t size, std::string* error) {
     std::string why = "no data";
     Image img;
     if (data && size > 0 && size < size_t(INT32_MAX)) {
-        SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
-        img = imageFromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, &why);
+        SDL_Surface* surface = decodePng(SDL_RWFromConstMem(data, int(size)), why);
+        img = imageFromSurface(surface, &why);
     }
     if (img.empty()) {
         if (error) {

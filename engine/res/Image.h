@@ -33,10 +33,16 @@ struct Image {
     Color4B atPoint(float x, float y) const;
 };
 
-// Decodes a picture file (any format SDL_image reads). Returns an empty Image when the file
-// cannot be read or decoded: the reason goes to `error` when given, to the log otherwise.
+// Largest picture side decoded, in pixels (the content pack's pictures are at most 1024).
+inline constexpr int kMaxPictureSide = 4096;
+
+// Decodes a PNG picture file. Only PNG is read (the content pack's one picture format), and its
+// header is checked first: anything else, or a picture larger than kMaxPictureSide on a side,
+// is refused before any decoder runs. Returns an empty Image when the file cannot be read,
+// is refused or does not decode: the reason goes to `error` when given, to the log otherwise.
 Image loadImageFile(const std::string& path, std::string* error = nullptr);
-// Decodes an encoded picture held in memory (PNG, ...). Empty Image on failure, reported as above.
+// Decodes a PNG picture held in memory, as loadImageFile does. Empty Image on failure, reported
+// as above.
 Image decodeImage(const uint8_t* data, size_t size, std::string* error = nullptr);
 // Writes `image` as a PNG file. Returns false (logged) on failure or for an empty image.
 bool savePng(const Image& image, const std::string& path);

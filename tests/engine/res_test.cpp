@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,54 @@ TEST_F(ResTest, MissingOrBrokenFilesAreLoggedOnceAndDrawNothing) {
     EXPECT_EQ(drawAndRead(s, 16, 16), kRed);
 }
 
+// Only PNG is decoded, and its header's size is checked before any decoder runs: a picture that
+// claims to be huge costs nothing, whatever follows the header.
+TEST_F(ResTest, OnlyPngsOfABoundedSizeAreDecoded) {
+    writePng("small.png", 3, 2, kRed);
+    std::string png;
+    {
+        std::ifstream in((root_ / "small.png").string(), std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(png.size(), 24u);
+    auto withSize = [&](uint32_t w, uint32_t h) {
+        std::string out = png;
+        for (int i = 0; i < 4; ++i) {
+            out[16 + i] = char(w >> (24 - 8 * i));
+            out[20 + i] = char(h >> (24 - 8 * i));
+        }
+        return out;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {png, ""},
+        // Not refused for its size: decoded, and its header checksum fails.
+        {withSize(kMaxPictureSide, 2), "Error reading the PNG file"},
+        {withSize(kMaxPictureSide + 1, 2), "a picture of 4097x2 pixels (at most 4096 a side)"},
+        {withSize(3, 0xFFFFFFFF), "a picture of 3x4294967295 pixels"},
+        {withSize(0, 2), "a picture of 0x2 pixels"},
+        {"BM" + std::string(60, '\0'), "not a PNG picture"},
+        {png.substr(0, 20), "not a PNG picture"},
+    };
+    for (const auto& [bytes, why] : cases) {
+        std::string error;
+        Image img =
+            decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
+        if (why.empty()) {
+            EXPECT_EQ(img.width, 3);
+            EXPECT_EQ(img.at(2, 1), kRed);
+        } else {
+            EXPECT_TRUE(img.empty());
+            EXPECT_NE(error.find(why), std::string::npos) << error;
+        }
+        writeBytes("case.png", bytes);
+        EXPECT_EQ(loadImageFile((root_ / "case.png").string(), &error).empty(), !why.empty())
+            << why;
+        if (!why.empty()) {
+            EXPECT_NE(error.find(why), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(PictureIndex, ReadsNameAndSizeLinesAndSkipsTheRest) {
     PictureIndex index;
     index.parse(
@@ -179,7 +228,7 @@ TEST(PictureIndex, ReadsNameAndSizeLinesAndSkipsTheRest) {
         "  1_DocTable/Background.png|768x1024  \r\n"
         "Sounds/air leak.png | 3x4\n"
         "yes.png | 7x7\n"
-        "no bar 3x3\n"          // line 7: the first bad one
+        "no bar 3x3\n"  // line 7: the first bad one
         "a.png | 0x5\n"
         "b.png | 8193x1\n"
         "c.png | 12x\n"
@@ -196,9 +245,9 @@ TEST(PictureIndex, ReadsNameAndSizeLinesAndSkipsTheRest) {
         const char* name;
         int width, height;  // 0: not listed
     } cases[] = {
-        {"Popup/yes.png", 120, 120},       // in the resource directory
+        {"Popup/yes.png", 120, 120},        // in the resource directory
         {"Cross/Popup/yes.png", 120, 120},  // named with it
-        {"yes.png", 7, 7},                 // at the root; Cross/yes.png is not listed
+        {"yes.png", 7, 7},                  // at the root; Cross/yes.png is not listed
         {"1_DocTable/Background.png", 768, 1024},
         {"Sounds/air leak.png", 3, 4},
         {"Background.png", 0, 0},
