@@ -220,7 +220,35 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& cmd) {
 
 }  // namespace
 
-ScriptResult parseScript(std::string_view text, std::string_view fileName) {
+namespace {
+
+ScriptResult loadScriptAt(const std::string& path, int depth);
+
+// Includes nest at most this deep (a script that includes itself ends here).
+constexpr int kMaxIncludeDepth = 8;
+
+// The commands of `include PATH`, PATH relative to the folder of the including `fileName`,
+// appended to `commands`; the error otherwise.
+std::string includeScript(const std::vector<Token>& tokens, std::string_view fileName, int depth,
+                          std::vector<Command>& commands) {
+    if (tokens.size() != 2) {
+        return "include takes 1 argument (a script file), got " +
+               std::to_string(tokens.size() - 1) + " arguments";
+    }
+    if (depth >= kMaxIncludeDepth) {
+        return "includes nest more than " + std::to_string(kMaxIncludeDepth) +
+               " deep (does a script include itself?)";
+    }
+    namespace fs = std::filesystem;
+    fs::path path = fs::path(std::string(fileName)).parent_path() / tokens[1].text;
+    ScriptResult included = loadScriptAt(path.lexically_normal().string(), depth + 1);
+    if (!included.error.empty()) return "in the included script: " + included.error;
+    commands.insert(commands.end(), std::make_move_iterator(included.commands.begin()),
+                    std::make_move_iterator(included.commands.end()));
+    return {};
+}
+
+ScriptResult parseScriptAt(std::string_view text, std::string_view fileName, int depth) {
     ScriptResult result;
     int lineNumber = 0;
     size_t start = 0;
@@ -233,6 +261,8 @@ ScriptResult parseScript(std::string_view text, std::string_view fileName) {
         std::string error;
         if (!tokenize(line, tokens, error)) {
             // falls through to the error below
+        } else if (!tokens.empty() && !tokens[0].quoted && tokens[0].text == "include") {
+            error = includeScript(tokens, fileName, depth, result.commands);
         } else if (!tokens.empty()) {
             Command cmd;
             cmd.line = lineNumber;
@@ -251,7 +281,7 @@ ScriptResult parseScript(std::string_view text, std::string_view fileName) {
     return result;
 }
 
-ScriptResult loadScript(const std::string& path) {
+ScriptResult loadScriptAt(const std::string& path, int depth) {
     auto failure = [&](const std::string& what) {
         ScriptResult r;
         r.error = excerpt(path, kPathChars) + ": " + what;
@@ -273,7 +303,17 @@ ScriptResult loadScript(const std::string& path) {
         }
     }
     if (in.bad()) return failure("cannot read the script file");
-    return parseScript(content, path);
+    return parseScriptAt(content, path, depth);
+}
+
+}  // namespace
+
+ScriptResult parseScript(std::string_view text, std::string_view fileName) {
+    return parseScriptAt(text, fileName, 0);
+}
+
+ScriptResult loadScript(const std::string& path) {
+    return loadScriptAt(path, 0);
 }
 
 }  // namespace desktop

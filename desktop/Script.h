@@ -2,8 +2,11 @@
 //
 //   wait S · tap X Y · down X Y · move X Y · up X Y · drag X1 Y1 X2 Y2 [STEPS] [SECONDS] ·
 //   key back|menu · background · foreground · context-lost · report NAME ARG... ·
-//   capture NAME · quit
+//   capture NAME · quit · include FILE
 //
+// `include FILE` plays the commands of another script there, FILE relative to the folder of the
+// script that includes it (includes nest up to 8 deep); a fault in it is reported as the
+// including line's, with the included file's own line after it.
 // Coordinates are points of the whole frame (the program's window, bands included: the game
 // area is the game's own business) from the lower-left corner, y upward; "50%" is a fraction of
 // the frame's width (x) or height (y), at most 1000000 points or 10000% from the origin; a wait

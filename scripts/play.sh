@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game (release preset) and starts the `dokkly` program in a window. Where there is no
-# display, plays a short headless tour instead (desktop/scripts/tour.dks) and leaves its
-# screenshots in out/screenshots/. Arguments are passed on to the program (see README).
+# display, plays two whole visits headless instead (desktop/scripts/visit.dks: every check-up and
+# treatment, the end of the visit and replay, with Fiona and then Ben) and leaves a picture of
+# every screen in out/screenshots/ and the end screen's saved pictures in out/gallery/dokkly/.
+# Arguments are passed on to the program (see README).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,9 +20,11 @@ if [ "${DOKKLY_HEADLESS:-0}" != 1 ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]
   exec "$program" "$@"
 fi
 
-echo "play: no display; playing the headless tour, screenshots in out/screenshots/"
+echo "play: no display; playing two whole visits headless, screenshots in out/screenshots/"
+rm -rf out/screenshots out/gallery
 mkdir -p out/screenshots
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program" --headless --mute --seed 1 \
-  --script desktop/scripts/tour.dks --screenshots out/screenshots \
-  --trace out/tour-trace.jsonl --gallery out/gallery "$@"
-ls -1 out/screenshots
+# The visit's random stations are solved for this seed (see the script's header).
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$program" --headless --mute --seed 7 --ads simulate \
+  --script desktop/scripts/visit.dks --screenshots out/screenshots \
+  --trace out/visit-trace.jsonl --gallery out/gallery "$@"
+ls -1 out/screenshots out/gallery/dokkly

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 
+#include <unistd.h>
+
 #include "desktop/Json.h"
 #include "desktop/Monkey.h"
 #include "desktop/Options.h"
@@ -278,6 +280,49 @@ TEST(DesktopScript, AFileThatCannotBeReadIsAnError) {
         {"/dev/zero", "/dev/zero: is not a script file (larger than 64 MB)"},
     };
     for (const auto& [path, error] : cases) EXPECT_EQ(loadScript(path).error, error);
+}
+
+TEST(DesktopScript, AnIncludedScriptPlaysWhereItIsIncludedRelativeToItsIncluder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("dokkly-include-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "parts" / "deeper");
+    auto write = [&](const fs::path& p, const std::string& text) { std::ofstream(p) << text; };
+    write(dir / "visit.dks", "wait 1\ninclude parts/a.dks\ncapture end\n");
+    write(dir / "parts" / "a.dks", "tap 1 2\ninclude deeper/b.dks\ntap 3 4\n");
+    write(dir / "parts" / "deeper" / "b.dks", "# only a key\nkey back\n");
+    ScriptResult r = loadScript((dir / "visit.dks").string());
+    ASSERT_EQ(r.error, "");
+    std::vector<CommandKind> kinds;
+    for (const Command& c : r.commands) kinds.push_back(c.kind);
+    EXPECT_EQ(kinds, (std::vector<CommandKind>{CommandKind::Wait, CommandKind::Tap, CommandKind::Key,
+                                               CommandKind::Tap, CommandKind::Capture}));
+    EXPECT_EQ(r.commands[3].x1.value, 3);
+
+    // A fault in an included file names the including line and the included file's own line;
+    // so do a missing file, a wrong count of arguments and a script including itself.
+    write(dir / "parts" / "deeper" / "b.dks", "\njump\n");
+    const std::string b = (dir / "parts" / "deeper" / "b.dks").string();
+    const std::string visit = (dir / "visit.dks").string();
+    const std::string a = (dir / "parts" / "a.dks").string();
+    EXPECT_EQ(loadScript(visit).error, visit + ":2: in the included script: " + a +
+                                           ":2: in the included script: " + b +
+                                           ":2: unknown command 'jump'");
+    write(dir / "loop.dks", "wait 1\ninclude loop.dks\n");
+    EXPECT_NE(loadScript((dir / "loop.dks").string()).error.find("nest more than 8 deep"),
+              std::string::npos);
+    const std::pair<const char*, const char*> faults[] = {
+        {"include gone.dks", "cannot read the script file"},
+        {"include", "include takes 1 argument (a script file), got 0 arguments"},
+        {"include a.dks b.dks", "include takes 1 argument (a script file), got 2 arguments"},
+    };
+    for (const auto& [text, error] : faults) {
+        write(dir / "fault.dks", text);
+        std::string got = loadScript((dir / "fault.dks").string()).error;
+        EXPECT_NE(got.find(error), std::string::npos) << got;
+        EXPECT_EQ(got.rfind((dir / "fault.dks").string() + ":1: ", 0), 0u) << got;
+    }
+    fs::remove_all(dir);
 }
 
 // Records each event with the number of frames that ran before it.

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "JsonReader.h"
+#include "dokkly/Services.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/GameArea.h"
 #include "engine/res/Image.h"
@@ -164,24 +165,43 @@ std::string placedOntoTheGameArea(const std::string& script, const eng::GameArea
     return out.str();
 }
 
+// The text of the script at `path` with every `include FILE` line replaced by that file's text
+// (FILE relative to the including script's folder), as the program plays it.
+std::string scriptText(const fs::path& path, int depth = 0) {
+    std::istringstream in(readFile(path));
+    std::string out, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("include ", 0) == 0 && depth < 8) {
+            out += scriptText(path.parent_path() / line.substr(8), depth + 1);
+        } else {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
 // Runs the program headless on `scripts`, played one after the other (as one script, placed
 // onto the frame's game area and kept as script.dks), at `size` ("768x1024") with `seed`, with
 // its trace and screenshots in a fresh DOKKLY_VISIT_SHOTS/<visit>/<size>; that folder.
 fs::path playVisit(const char* visit, const std::string& size,
-                   const std::vector<std::string>& scripts, int seed = 5) {
+                   const std::vector<std::string>& scripts, int seed = 5,
+                   const std::vector<std::string>& moreOptions = {}) {
     fs::path shots = fs::path(DOKKLY_VISIT_SHOTS) / visit / size;
     fs::remove_all(shots);
     fs::create_directories(shots);
     const fs::path script = shots / "script.dks";
     {
         std::string all;
-        for (const std::string& part : scripts) all += readFile(part);
+        for (const std::string& part : scripts) all += scriptText(part);
         std::ofstream(script) << placedOntoTheGameArea(all, areaOf(size));
     }
-    int status = runDokkly({"--headless", "--mute", "--seed", std::to_string(seed), "--size", size,
-                            "--ads", "simulate", "--script", script.string(), "--trace",
-                            (shots / "trace.jsonl").string(), "--screenshots", shots.string()},
-                           shots / "stderr.txt");
+    std::vector<std::string> options = {"--headless", "--mute", "--seed", std::to_string(seed),
+                                        "--size", size, "--ads", "simulate", "--script",
+                                        script.string(), "--trace",
+                                        (shots / "trace.jsonl").string(), "--screenshots",
+                                        shots.string()};
+    options.insert(options.end(), moreOptions.begin(), moreOptions.end());
+    int status = runDokkly(options, shots / "stderr.txt");
     EXPECT_EQ(status, 0) << readFile(shots / "stderr.txt");
     return shots;
 }
@@ -585,5 +605,241 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, PillVisit,
                              return shapeName(info.param.size) + "_" +
                                     maze.substr(0, maze.find('.'));
                          });
+
+// Two whole visits by touch alone (desktop/scripts/visit.dks, visit_tall.dks on 9:16), from
+// launch through every check-up and all five treatments to the end of the visit with Fiona,
+// replay, the same with Ben, and replay into a third selection, under the seed that draws the
+// mazes their parts solve, the ads simulated. Checked: the screens in their order, every
+// analytics screen name and event, the interstitials shown at the end of each visit and at each
+// later selection, 1.5 s after the screen is made, the share and picture calls, and the two
+// saved pictures: PNGs of the window's size showing the end of the visit, without the flash.
+struct WholeRun {
+    const char* size;
+    const char* script;
+};
+
+// What a trace says, one kind of line at a time.
+struct TraceLines {
+    std::vector<std::string> scenes;     // "DocTableScene"
+    std::vector<std::string> analytics;  // "screen Final Screen", "event Viral | Share | TextLink"
+    std::vector<std::string> ads;        // "call showInterstitial cb_end_loop", "shown ..."
+    std::vector<std::string> shares;     // "viralShare(subject | message | tag)", "save(album)"
+    // When each screen name and each interstitial show went out, in seconds.
+    std::vector<std::pair<std::string, double>> times;
+};
+
+TraceLines readTrace(const fs::path& trace) {
+    TraceLines out;
+    std::istringstream in(readFile(trace));
+    std::string line;
+    while (std::getline(in, line)) {
+        e2e::JsonValue v;
+        std::string error;
+        if (!e2e::JsonReader().parse(line, v, error) || !v.isObject()) {
+            ADD_FAILURE() << error << ": " << line;
+            continue;
+        }
+        const e2e::JsonObject& o = v.object();
+        const std::string& kind = o.at("kind").string();
+        const double t = o.at("t").number();
+        if (kind == "scene") out.scenes.push_back(o.at("name").string());
+        if (kind == "log") {
+            const std::string& text = o.at("text").string();
+            const std::string shown = "ads simulator: interstitial shown | ";
+            if (text.rfind(shown, 0) == 0) out.ads.push_back("shown " + text.substr(shown.size()));
+        }
+        if (kind != "call") continue;
+        const std::string& method = o.at("method").string();
+        std::string args;
+        for (const e2e::JsonValue& a : o.at("args").array()) {
+            if (a.isString()) args += (args.empty() ? "" : " | ") + a.string();
+        }
+        if (method == "GASendScreenMeasure") {
+            out.analytics.push_back("screen " + args);
+            out.times.emplace_back("screen " + args, t);
+        } else if (method == "GASendEvent") {
+            out.analytics.push_back("event " + args);
+        } else if (method == "showInterstitial" || method == "presentDigitalVideoAds" ||
+                   method == "adMobPresentInterstaial" || method == "showHZInterstitial") {
+            out.ads.push_back("call " + method + (args.empty() ? "" : " " + args));
+            out.times.emplace_back("show", t);
+        } else if (method == "viralShare" || method == "saveScreenshotToGallery") {
+            out.shares.push_back(method + "(" + args + ")");
+        }
+    }
+    return out;
+}
+
+// The screens of one visit from the patient's pick to the next selection, in order.
+std::vector<std::string> visitScenes() {
+    return {"DocTableScene",  "tempratureScene",    "stethScene",     "throatScene",
+            "BloodPressureScene", "StatusScene",    "XrayScene",      "OperationScene",
+            "StatusScene",    "InjectionScene",     "StatusScene",    "TummyScene",
+            "StatusScene",    "PillMazeScene",      "StatusScene",    "PillThrowScene",
+            "StatusScene",    "EndGameScene",       "CharacterSelection"};
+}
+
+// The analytics of one visit, from the pick to the next selection's screen name; `endShow` is
+// the "game_end" interstitial's network.
+std::vector<std::string> visitAnalytics(const std::string& patient, const std::string& endShow) {
+    return {"event Game_Play | Selection | " + patient,
+            "screen Reception Screen",
+            "screen Temperature Screen",
+            "screen Stethoscope Screen",
+            "event Engagement | Button | StethoButton",
+            "event Engagement | Button | 5",
+            "screen Mouth Stick Screen",
+            "screen Blood Pressure Screen",
+            "screen Status Screen",
+            "screen MG- Xray Screen",
+            "screen MG- Plaster Screen",
+            "event Engagement | Button | PlasterButton",
+            "event Engagement | Button | plaster5",
+            "screen Status Screen",
+            "screen MG- Injection Screen",
+            "event Engagement | Button | BandageButton",
+            "event Engagement | Button | 4",
+            "screen Status Screen",
+            "screen MG- Stomach Screen",
+            "screen Status Screen",
+            "screen MG- Tablet Maze",
+            "screen Status Screen",
+            "screen MG- Pills Screen",
+            "screen Status Screen",
+            "screen Final Screen",
+            "event Cross Promotion | Ad Show Call | Interstitial " + endShow + " game_end",
+            "event Viral | Share | TextLink",
+            "event Engagement | Share | Picture",
+            "screen Character Selection"};
+}
+
+class WholeVisit : public ::testing::TestWithParam<WholeRun> {};
+
+TEST_P(WholeVisit, TwoVisitsByTouchFromLaunchThroughEveryStationToAThirdSelection) {
+    const WholeRun& run = GetParam();
+    const fs::path gallery = fs::path(DOKKLY_VISIT_SHOTS) / "visit_whole" / run.size / "gallery";
+    fs::path shots = playVisit(
+        "visit_whole", run.size,
+        {std::string(DOKKLY_VISIT_SCRIPTS "/../../desktop/scripts/") + run.script}, 7,
+        {"--draw-every", "20", "--gallery", gallery.string()});
+    ASSERT_FALSE(HasFailure());
+    const TraceLines trace = readTrace(shots / "trace.jsonl");
+
+    std::vector<std::string> scenes = {"MainMenuScene", "CharacterSelection"};
+    for (int visit = 0; visit < 2; ++visit) {
+        for (const std::string& s : visitScenes()) scenes.push_back(s);
+    }
+    EXPECT_EQ(trace.scenes, scenes);
+
+    std::vector<std::string> analytics = {
+        "screen Home Screen",
+        "event Monetization | Ad Requested | Banner_Requested_AdMob",
+        "event Monetization v2 | Ad Requested | Interstitial Chartboost game_start",
+        "event Monetization v2 | Ad Requested | Interstitial DriverDigital game_start",
+        "event Cross Promotion | Ad Requested | Interstitial Chartboost game_end",
+        "event Cross Promotion | Ad Requested | Interstitial DriverDigital game_end",
+        "event Game_Play | Button | Play",
+        "screen Character Selection",
+    };
+    for (const std::string& a : visitAnalytics("Fiona", "Chartboost")) analytics.push_back(a);
+    analytics.push_back("event Monetization v2 | Ad Show Call | Interstitial Chartboost game_start");
+    for (const std::string& a : visitAnalytics("Ben", "DriverDigital")) analytics.push_back(a);
+    analytics.push_back(
+        "event Monetization v2 | Ad Show Call | Interstitial DriverDigital game_start");
+    EXPECT_EQ(trace.analytics, analytics);
+
+    // Every interstitial the simulator made ready at launch is shown once, best network first:
+    // at each end of a visit and at each selection after the first.
+    EXPECT_EQ(trace.ads, (std::vector<std::string>{
+                             "call showInterstitial cb_end_loop",
+                             "shown Network: Chartboost | Placement: game_end",
+                             "call showInterstitial cb_rev_loop",
+                             "shown Network: Chartboost | Placement: game_start",
+                             "call presentDigitalVideoAds",
+                             "shown Network: DriverDigital | Placement: game_end",
+                             "call presentDigitalVideoAds",
+                             "shown Network: DriverDigital | Placement: game_start",
+                         }));
+    // Each show 1.5 s after its screen was made.
+    std::string made;
+    double madeAt = 0;
+    int shows = 0;
+    for (const auto& [what, t] : trace.times) {
+        if (what != "show") {
+            made = what;
+            madeAt = t;
+            continue;
+        }
+        ++shows;
+        SCOPED_TRACE(made);
+        EXPECT_TRUE(made == "screen Final Screen" || made == "screen Character Selection");
+        EXPECT_NEAR(t - madeAt, 1.5, 0.001);
+    }
+    EXPECT_EQ(shows, 4);
+
+    const std::string share = std::string("viralShare(Dokkly | Hey check out Dokkly from #Android "
+                                          "on #Android\nDownload now ") +
+                              dokkly::services::shareDownloadUrl + "\nMore at " +
+                              dokkly::services::shareSocialPageUrl + " | " +
+                              dokkly::services::shareTag + ")";
+    EXPECT_EQ(trace.shares, (std::vector<std::string>{share, "saveScreenshotToGallery(dokkly)",
+                                                      share, "saveScreenshotToGallery(dokkly)"}));
+
+    // A picture of every screen, each showing something else.
+    expectPictures(shots, run.size,
+                   {"title", "patient-selection", "01-reception-arrived", "06-thermometer-reading",
+                    "10-stethoscope-on-the-heart", "13-spatula-in-the-mouth", "15-needle-at-300",
+                    "17-status-board", "19-skeleton-with-crack", "21-bones-in-the-tray",
+                    "23-leg-with-ten-bones", "24-plaster-picker", "25-the-cast",
+                    "28-needle-in-the-arm", "30-bandage-on-the-arm",
+                    "31-board-leg-and-arm-done", "18-stomach-dark",
+                    "22-clean-stomach", "18-pill-maze", "pill-maze-clean-stomach",
+                    "pill-throw-in-flight", "pill-throw-done", "20-board-both-done",
+                    "end-arrival", "end-dialogue", "end-buttons", "end-flash",
+                    "end-after-the-picture", "patient-selection-again"});
+
+    // The two saved pictures: the window's size, the end of the visit without the flash (the
+    // second is Ben's, as the last pictures of the end screen are).
+    const int w = std::stoi(std::string(run.size).substr(0, std::string(run.size).find('x')));
+    const int h = std::stoi(std::string(run.size).substr(std::string(run.size).find('x') + 1));
+    const fs::path album = gallery / "dokkly";
+    eng::Image fiona = eng::loadImageFile((album / "dokkly-0001.png").string());
+    eng::Image ben = eng::loadImageFile((album / "dokkly-0002.png").string());
+    EXPECT_FALSE(fs::exists(album / "dokkly-0003.png"));
+    eng::Image end = eng::loadImageFile((shots / "end-after-the-picture.png").string());
+    eng::Image flash = eng::loadImageFile((shots / "end-flash.png").string());
+    for (const eng::Image* picture : {&fiona, &ben}) {
+        ASSERT_EQ(picture->width, w);
+        ASSERT_EQ(picture->height, h);
+        int white = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                eng::Color4B c = picture->at(x, y);
+                white += c.r > 245 && c.g > 245 && c.b > 245;
+            }
+        }
+        EXPECT_LT(white, w * h / 10) << "the flash shows";
+    }
+    // Ben's picture is the end screen as the capture 0.7 s later shows it, but for the two
+    // wobbling buttons.
+    ASSERT_EQ(end.width, w);
+    int same = 0, likeTheFlash = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            same += ben.at(x, y) == end.at(x, y);
+            likeTheFlash += ben.at(x, y) == flash.at(x, y);
+        }
+    }
+    EXPECT_GT(same, w * h * 9 / 10);
+    EXPECT_LT(likeTheFlash, w * h / 2);
+    EXPECT_NE(fiona.rgba, ben.rgba);
+}
+
+// 3:4 windows and a 9:16 one (its own script: the mazes' 9:16 parts).
+INSTANTIATE_TEST_SUITE_P(WindowShapes, WholeVisit,
+                         ::testing::Values(WholeRun{"600x800", "visit.dks"},
+                                           WholeRun{"768x1024", "visit.dks"},
+                                           WholeRun{"720x1280", "visit_tall.dks"}),
+                         [](const auto& info) { return shapeName(info.param.size); });
 
 }  // namespace

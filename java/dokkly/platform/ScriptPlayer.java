@@ -4,7 +4,8 @@
 // moves (at least one frame each) and an up. Coordinates are window points from the lower-left
 // corner, or percentages of the window. The host decides on which threads input arrives;
 // reports come from a thread named "platform", as a platform side's would. `capture` is handed to
-// the host (a JVM run has no screenshots of its own).
+// the host (a JVM run has no screenshots of its own). `include FILE` plays another script there,
+// FILE relative to the folder of the script that includes it (up to 8 deep).
 package dokkly.platform;
 
 import com.android.googleplayservices.GameCenter;
@@ -50,17 +51,34 @@ public final class ScriptPlayer {
     // Plays every command of the file, up to its end or `quit`. A line it cannot read throws an
     // IllegalArgumentException naming the file and line; nothing after it is played.
     public void play(Path script) throws IOException, InterruptedException {
+        playFile(script, 0);
+    }
+
+    private static final int MAX_INCLUDE_DEPTH = 8;
+
+    // False once `quit` has been played.
+    private boolean playFile(Path script, int depth) throws IOException, InterruptedException {
         List<String> lines = Files.readAllLines(script, StandardCharsets.UTF_8);
         for (int i = 0; i < lines.size(); ++i) {
             List<String> words = tokenize(lines.get(i));
             if (words.isEmpty()) continue;
             try {
-                if (!command(words)) return;
-            } catch (RuntimeException e) {
+                if (words.get(0).equals("include")) {
+                    if (words.size() != 2) throw new IllegalArgumentException("include takes a file");
+                    if (depth >= MAX_INCLUDE_DEPTH) {
+                        throw new IllegalArgumentException("includes nest too deep");
+                    }
+                    Path included = script.toAbsolutePath().getParent().resolve(words.get(1));
+                    if (!playFile(included.normalize(), depth + 1)) return false;
+                } else if (!command(words)) {
+                    return false;
+                }
+            } catch (RuntimeException | IOException e) {
                 throw new IllegalArgumentException(
                     script + ":" + (i + 1) + ": " + e.getMessage(), e);
             }
         }
+        return true;
     }
 
     private boolean command(List<String> w) throws InterruptedException {
