@@ -248,6 +248,8 @@ std::string includeScript(const std::vector<Token>& tokens, std::string_view fil
     return {};
 }
 
+// `depth` counts the includes around this text; a negative depth is text that is not a file's,
+// where an include is refused.
 ScriptResult parseScriptAt(std::string_view text, std::string_view fileName, int depth) {
     ScriptResult result;
     int lineNumber = 0;
@@ -262,7 +264,8 @@ ScriptResult parseScriptAt(std::string_view text, std::string_view fileName, int
         if (!tokenize(line, tokens, error)) {
             // falls through to the error below
         } else if (!tokens.empty() && !tokens[0].quoted && tokens[0].text == "include") {
-            error = includeScript(tokens, fileName, depth, result.commands);
+            error = depth < 0 ? "include works only in a script read from a file"
+                              : includeScript(tokens, fileName, depth, result.commands);
         } else if (!tokens.empty()) {
             Command cmd;
             cmd.line = lineNumber;
@@ -309,7 +312,7 @@ ScriptResult loadScriptAt(const std::string& path, int depth) {
 }  // namespace
 
 ScriptResult parseScript(std::string_view text, std::string_view fileName) {
-    return parseScriptAt(text, fileName, 0);
+    return parseScriptAt(text, fileName, -1);
 }
 
 ScriptResult loadScript(const std::string& path) {

@@ -64,11 +64,13 @@ struct ScriptResult {
     std::string error;  // "FILE:LINE: what is wrong"; empty when the script is good
 };
 
-// Parses a whole script. `fileName` names it in the error.
+// Parses a whole script. `fileName` names it in the error. Reads no file: an include is an
+// error here.
 ScriptResult parseScript(std::string_view text, std::string_view fileName);
 
-// Reads and parses a script file; a file that cannot be read (a folder, a file over 64 MB) is an
-// error too. Errors quote at most a short, printable excerpt of the text they name.
+// Reads and parses a script file and the scripts it includes; a file that cannot be read (a
+// folder, a file over 64 MB) is an error too. Errors quote at most a short, printable excerpt of
+// the text they name.
 ScriptResult loadScript(const std::string& path);
 
 }  // namespace desktop

@@ -316,6 +316,9 @@ TEST(DesktopScript, AnIncludedScriptPlaysWhereItIsIncludedRelativeToItsIncluder)
         {"include", "include takes 1 argument (a script file), got 0 arguments"},
         {"include a.dks b.dks", "include takes 1 argument (a script file), got 2 arguments"},
     };
+    // Text alone reads no file.
+    EXPECT_EQ(parseScript("wait 1\ninclude parts/a.dks\n", (dir / "visit.dks").string()).error,
+              visit + ":2: include works only in a script read from a file");
     for (const auto& [text, error] : faults) {
         write(dir / "fault.dks", text);
         std::string got = loadScript((dir / "fault.dks").string()).error;
