@@ -1,13 +1,18 @@
 // AudioEngine on SDL_mixer: device, music and chunk caches, the recorder, the background hold.
-// Depends on SDL2_mixer, engine/res/FileUtils.h and engine/base/Log.h.
+// A sound file that is missing, cannot be decoded or is cut short is logged once (one line a
+// file). Depends on SDL2_mixer, engine/res/FileUtils.h and engine/base/Log.h.
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +31,50 @@ std::string resolve(const std::string& name) {
 
 void logMissing(const std::string& name, const char* why) {
     logOnce("audio:" + name, "Audio: cannot play \"%s\": %s", name.c_str(), why);
+}
+
+uint32_t littleEndian32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// For a RIFF WAVE file whose sound data ends before its header says it does (a file cut short,
+// which the decoder plays up to where it ends without a word): how many of the promised bytes
+// are there. Nothing for any other file.
+std::optional<std::pair<uint64_t, uint64_t>> cutShortWave(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
+        std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const uint64_t fileSize = uint64_t(in.tellg());
+    uint64_t at = sizeof head;
+    unsigned char chunk[8];
+    while (at + sizeof chunk <= fileSize) {
+        in.seekg(std::streamoff(at));
+        if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return std::nullopt;
+        const uint64_t size = littleEndian32(chunk + 4);
+        at += sizeof chunk;
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (at + size <= fileSize) return std::nullopt;
+            return std::make_pair(fileSize - at, size);
+        }
+        // Chunks are padded to an even length.
+        at += size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+// Decoded `name` from `path`: one line when the file turns out to be cut short.
+void checkDecoded(const std::string& name, const std::string& path) {
+    if (auto cut = cutShortWave(path)) {
+        logOnce("audio:" + name,
+                "Audio: \"%s\" is cut short: %llu of its %llu bytes of sound; playing what is "
+                "there",
+                name.c_str(), static_cast<unsigned long long>(cut->first),
+                static_cast<unsigned long long>(cut->second));
+    }
 }
 
 }  // namespace
@@ -69,7 +118,11 @@ struct AudioEngine::Impl {
             logMissing(name, "no such file");
         } else if (!silent) {
             sound = load(path.c_str());
-            if (!sound) logMissing(name, Mix_GetError());
+            if (!sound) {
+                logMissing(name, Mix_GetError());
+            } else {
+                checkDecoded(name, path);
+            }
         }
         // While silent a found file is not decoded (there is no device format to decode to),
         // and not cached, so it decodes once the device is open.

@@ -1,6 +1,7 @@
 // The audio engine on SDL_mixer's dummy driver (real mixing, no sound card) and muted: every
 // operation reaches the recorder, music and effects play, stop and pause as asked (music also
-// starts paused), a missing file is logged once and is silent, a sound decodes once, and a trip
+// starts paused), a missing or broken file is logged once and is silent (one cut short plays what
+// is there), a sound decodes once, and a trip
 // to the background holds every sound without touching the game's own music state.
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -138,12 +139,26 @@ TEST_F(Audio, AMissingFileIsLoggedOnceAndSilent) {
     }
 }
 
-TEST_F(Audio, AFileThatIsNotASoundIsLoggedAndSilent) {
+TEST_F(Audio, AFileThatIsNotASoundIsSilentAndOneCutShortPlaysWhatIsThereBothLoggedOnce) {
     std::ofstream(dir / "Sounds" / "broken.wav") << "not a wave file";
+    // The first half of a three-second sound: its header still promises all of it.
+    testsupport::writeWav(dir / "Sounds" / "whole.wav", 3);
+    const auto half = fs::file_size(dir / "Sounds" / "whole.wav") / 2;
+    fs::copy_file(dir / "Sounds" / "whole.wav", dir / "Sounds" / "cut.wav");
+    fs::resize_file(dir / "Sounds" / "cut.wav", half);
+    fs::copy_file(dir / "Sounds" / "cut.wav", dir / "Sounds" / "cut_music.wav");
     ASSERT_TRUE(audio().init(false));
-    EXPECT_EQ(audio().playEffect(sound("broken.wav"), false), 0u);
-    EXPECT_EQ(audio().playEffect(sound("broken.wav"), false), 0u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(audio().playEffect(sound("broken.wav"), false), 0u);
+        EXPECT_NE(audio().playEffect(sound("cut.wav"), false), 0u);
+        EXPECT_NE(audio().playEffect(sound("whole.wav"), false), 0u);
+        audio().playBackgroundMusic(sound("cut_music.wav"), true);
+        EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    }
     EXPECT_EQ(logs.count("broken.wav"), 1u);
+    EXPECT_EQ(logs.count("\"Sounds/cut.wav\" is cut short"), 1u);
+    EXPECT_EQ(logs.count("\"Sounds/cut_music.wav\" is cut short"), 1u);
+    EXPECT_EQ(logs.count("whole.wav"), 0u);
 }
 
 TEST_F(Audio, OperationsBeforeInitAreRecordedAndSilent) {

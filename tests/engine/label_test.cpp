@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,29 @@ TEST_F(LabelTest, MissingFontOrBadSizeIsLoggedOnceAndDrawsNothing) {
     EXPECT_EQ(z->getContentSize(), Size(0, 0));
     EXPECT_EQ(n->getContentSize(), Size(0, 0));
     EXPECT_EQ(lines_.size(), before + 2);
+}
+
+TEST_F(LabelTest, ABrokenOrCutShortFontIsLoggedOnceAndTheLabelGoesOn) {
+    std::ofstream(root_ / "Fonts" / "Garbage.ttf", std::ios::binary)
+        << std::string(40000, '\x5a');
+    fs::copy_file(kSystemFont, root_ / "Fonts" / "Half.ttf");
+    fs::resize_file(root_ / "Fonts" / "Half.ttf", fs::file_size(kSystemFont) / 2);
+    for (const char* font : {"Fonts/Garbage.ttf", "Fonts/Half.ttf"}) {
+        SCOPED_TRACE(font);
+        lines_.clear();
+        auto a = Label::create("Hello", font, 20);
+        auto b = Label::create("Hello there", font, 30);
+        ASSERT_TRUE(a && b);
+        a->setString("Other words");
+        a->setPosition(100, 50);
+        draw(a);
+        EXPECT_EQ(lines_.size(), 1u);
+        EXPECT_EQ(std::count_if(lines_.begin(), lines_.end(),
+                                [&](const std::string& l) {
+                                    return l.find(font) != std::string::npos;
+                                }),
+                  1);
+    }
 }
 
 TEST_F(LabelTest, EmptyFontNameIsTheDefaultFont) {
