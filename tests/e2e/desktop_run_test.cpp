@@ -1,9 +1,6 @@
 // The `dokkly` program itself, run headless as a child process: what stops it before it starts,
 // what its trace and screenshots hold, and that a seed repeats a whole run.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,10 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "JsonReader.h"
 #include "engine/res/Image.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -56,23 +52,9 @@ RunResult runDokkly(const std::vector<std::string>& args, const fs::path& dir) {
     if (std::find(args.begin(), args.end(), "--gallery") == args.end()) {
         all.insert(all.end(), {"--gallery", (dir / "gallery").string()});
     }
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
     fs::path errFile = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
     RunResult run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    run.status = e2e::runChild(std::move(all), errFile);
     run.err = readFile(errFile);
     return run;
 }

@@ -13,10 +13,7 @@
 // the game area and tap the bands first. Checked: the screens in their order, what they send to the
 // platform side and play, the second visit's interstitial, and a picture of every step with the
 // bands around the game area (kept under DOKKLY_VISIT_SHOTS/<visit>/<size> for looking at).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -26,13 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "JsonReader.h"
 #include "dokkly/Services.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/GameArea.h"
 #include "engine/res/Image.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -48,23 +44,7 @@ std::string readFile(const fs::path& p) {
 // Runs the program with `args` (stdout dropped, stderr to `errFile`); the exit status.
 int runDokkly(std::vector<std::string> args, const fs::path& errFile) {
     args.insert(args.begin(), DOKKLY_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    int result = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
+    return e2e::runChild(std::move(args), errFile);
 }
 
 // The trace reduced to what the visit is checked on, one line per event:
