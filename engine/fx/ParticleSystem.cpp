@@ -35,12 +35,21 @@ std::string directoryOf(const std::string& name) {
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+// An emitter's own seed, from the game's strong source.
+uint64_t drawSeed() {
+    uint64_t high = random::strong32();
+    return (high << 32) | random::strong32();
+}
+
 }  // namespace
 
 Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     Ref<ParticleSystem> system(new ParticleSystem());
     if (!system->initWithFile(plistFile)) {
-        // An inert emitter keeps the screen working without its effect.
+        // An inert emitter keeps the screen working without its effect. It draws its seed all
+        // the same, so a broken definition leaves the game's later random choices as they were
+        // (a seeded run stays the same run).
+        system->random_.reseed(drawSeed());
         system->inert_ = true;
         system->active_ = false;
         system->particles_.clear();
@@ -110,7 +119,7 @@ bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture* textu
     texture_ = texture;
     blend_ = BlendFunc{factorOrDefault(config_.blendSource, BlendFactor::SrcAlpha),
                        factorOrDefault(config_.blendDestination, BlendFactor::OneMinusSrcAlpha)};
-    random_.reseed((static_cast<uint64_t>(random::strong32()) << 32) | random::strong32());
+    random_.reseed(drawSeed());
     particles_.clear();
     particles_.reserve(static_cast<size_t>(config_.maxParticles));
     setPosition(config_.sourcePosition);

@@ -1,6 +1,6 @@
-// Broken content over a whole visit: the `dokkly` program plays the visit (DOKKLY_SWEEP_VISIT,
-// on 600x800) and the way out through the quit dialog (quit_through_the_dialog.dks, on
-// 768x1024) on a copy of the content pack with one file damaged: every file taken away in turn,
+// Broken content over a whole visit: the `dokkly` program plays the visit (kVisitParts, on
+// 600x800) and the way out through the quit dialog (quit_through_the_dialog.dks, on 768x1024)
+// on a copy of the content pack with one file damaged: every file taken away in turn,
 // and of each kind (PNG, plist, WAV, TTF) one cut in half and one filled with noise; also with
 // nothing left but the picture index.
 //
@@ -139,13 +139,24 @@ void makePack(const fs::path& dir, const Damage& damage) {
     }
 }
 
+// The visit: through the check-ups to the board, then the stomach, the pill maze (the one seed 5
+// draws there) and the pill throw; the screens it passes on the whole pack.
+const char* const kVisitParts[] = {"to_the_board.dks", "visit_stomach.dks",
+                                   "parts/to_the_pill_maze.dks", "parts/pill_maze_2.dks",
+                                   "parts/pill_throw.dks"};
+const std::vector<std::string> kVisitRoad = {
+    "scene MainMenuScene", "scene CharacterSelection", "scene DocTableScene",
+    "scene tempratureScene", "scene stethScene",      "scene throatScene",
+    "scene BloodPressureScene", "scene StatusScene",   "scene TummyScene",
+    "scene StatusScene",   "scene PillMazeScene",      "scene StatusScene",
+    "scene PillThrowScene", "scene StatusScene"};
+constexpr const char* kQuitScript = DOKKLY_E2E_SCRIPTS "/quit_through_the_dialog.dks";
+
 // The visit script without its captures (the sweep looks at the trace, not at pictures).
 std::string visitScript() {
     std::string text;
-    std::istringstream parts(DOKKLY_SWEEP_VISIT);
-    std::string part;
-    while (std::getline(parts, part, '|')) {
-        std::istringstream in(readFile(part));
+    for (const char* part : kVisitParts) {
+        std::istringstream in(readFile(fs::path(DOKKLY_E2E_SCRIPTS) / part));
         std::string line;
         while (std::getline(in, line)) {
             if (line.rfind("capture", 0) != 0) text += line + "\n";
@@ -201,7 +212,7 @@ Outcomes playBoth(const Damage& damage, const fs::path& work, size_t number) {
     const fs::path dir = work / std::to_string(number);
     fs::remove_all(dir);
     makePack(dir / "pack", damage);
-    const fs::path scripts[kPlayCount] = {work / "visit.dks", DOKKLY_QUIT_SCRIPT};
+    const fs::path scripts[kPlayCount] = {work / "visit.dks", kQuitScript};
     Outcomes out;
     for (size_t p = 0; p < kPlayCount; ++p) out[p] = play(damage, dir, scripts[p], kPlays[p].size);
     fs::remove_all(dir);
@@ -316,9 +327,10 @@ TEST(ContentSweep, WithNothingButThePictureIndexTheVisitStillEndsAndNamesEachFil
         }
         loaded.insert(ref.loaded[p].begin(), ref.loaded[p].end());
     }
-    // The visit ends at its last screen, the quit dialog's yes ends the game.
-    EXPECT_EQ(ref.whole[0].road.back(), "scene StatusScene");
-    EXPECT_EQ(ref.whole[1].road.back(), "call finishGame");
+    // The visit passes its screens, the quit dialog's yes ends the game.
+    EXPECT_EQ(ref.whole[0].road, kVisitRoad);
+    EXPECT_EQ(ref.whole[1].road, (std::vector<std::string>{"scene MainMenuScene",
+                                                            "call finishGame"}));
     for (const std::string& f : kOneOfEachKind) EXPECT_TRUE(loaded.count(f)) << f;
     // The pictures whose loss once left the child stuck: a stand-in takes the place of each.
     for (const char* f : {"0_MainMenu/Play.png", "Character/fiona_button.png",

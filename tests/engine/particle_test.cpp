@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
@@ -427,6 +428,20 @@ TEST_F(ParticleFileTest, MissingOrMalformedDefinitionsGiveInertEmittersAndALogLi
         director.stepFrames(30, kFrame);
         EXPECT_EQ(s->getParticleCount(), 0) << name;
     }
+}
+
+TEST_F(ParticleFileTest, ABrokenDefinitionLeavesTheGamesLaterRandomChoicesAsTheyWere) {
+    write("Particles/good.plist", definition(""));
+    write("Particles/broken.plist", "<plist><dict>");
+    std::vector<uint32_t> next;
+    for (const char* name : {"Particles/good.plist", "Particles/broken.plist",
+                             "Particles/missing.plist"}) {
+        random::seedStrong(42);
+        Ref<ParticleSystem> s = ParticleSystem::create(name);
+        next.push_back(random::strong32());
+    }
+    EXPECT_EQ(next[1], next[0]);
+    EXPECT_EQ(next[2], next[0]);
 }
 
 TEST_F(ParticleFileTest, ADefinitionWithoutAUsablePictureStillEmits) {
