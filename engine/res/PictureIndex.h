@@ -38,7 +38,7 @@ public:
     // `resourceDirectory` under the root first, then at the root. Empty when the index does not
     // list it.
     std::optional<PixelSize> sizeOf(const std::string& name,
-                                     const std::string& resourceDirectory) const;
+                                    const std::string& resourceDirectory) const;
 
     size_t size() const { return sizes_.size(); }
     size_t badLines() const { return badLines_; }

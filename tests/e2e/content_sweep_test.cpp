@@ -18,12 +18,12 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -44,11 +44,16 @@ enum class Harm { None, TakenAway, CutShort, Noise, AllButTheIndex };
 
 const char* harmName(Harm h) {
     switch (h) {
-        case Harm::None: return "whole pack";
-        case Harm::TakenAway: return "taken away";
-        case Harm::CutShort: return "cut short";
-        case Harm::Noise: return "filled with noise";
-        case Harm::AllButTheIndex: return "nothing but the index";
+        case Harm::None:
+            return "whole pack";
+        case Harm::TakenAway:
+            return "taken away";
+        case Harm::CutShort:
+            return "cut short";
+        case Harm::Noise:
+            return "filled with noise";
+        case Harm::AllButTheIndex:
+            return "nothing but the index";
     }
     return "";
 }
@@ -139,17 +144,20 @@ void makePack(const fs::path& dir, const Damage& damage) {
     }
 }
 
-// The visit: through the check-ups to the board, then the stomach, the pill maze (the one seed 5
-// draws there) and the pill throw; the screens it passes on the whole pack.
-const char* const kVisitParts[] = {"to_the_board.dks", "visit_stomach.dks",
-                                   "parts/to_the_pill_maze.dks", "parts/pill_maze_2.dks",
-                                   "parts/pill_throw.dks"};
+// The visit: through the check-ups to the board, then every treatment (the stomach, the leg, the
+// arm, the pill maze (the one seed 5 draws there) and the pill throw); the screens it passes on
+// the whole pack.
+const char* const kVisitParts[] = {"to_the_board.dks",      "visit_stomach.dks",
+                                   "visit_leg_and_arm.dks", "parts/to_the_pill_maze.dks",
+                                   "parts/pill_maze_2.dks", "parts/pill_throw.dks"};
 const std::vector<std::string> kVisitRoad = {
-    "scene MainMenuScene", "scene CharacterSelection", "scene DocTableScene",
-    "scene tempratureScene", "scene stethScene",      "scene throatScene",
-    "scene BloodPressureScene", "scene StatusScene",   "scene TummyScene",
-    "scene StatusScene",   "scene PillMazeScene",      "scene StatusScene",
-    "scene PillThrowScene", "scene StatusScene"};
+    "scene MainMenuScene",      "scene CharacterSelection", "scene DocTableScene",
+    "scene tempratureScene",    "scene stethScene",         "scene throatScene",
+    "scene BloodPressureScene", "scene StatusScene",        "scene TummyScene",
+    "scene StatusScene",        "scene XrayScene",          "scene OperationScene",
+    "scene StatusScene",        "scene InjectionScene",     "scene StatusScene",
+    "scene PillMazeScene",      "scene StatusScene",        "scene PillThrowScene",
+    "scene StatusScene"};
 constexpr const char* kQuitScript = DOKKLY_E2E_SCRIPTS "/quit_through_the_dialog.dks";
 
 // The visit script without its captures (the sweep looks at the trace, not at pictures).
@@ -166,17 +174,21 @@ std::string visitScript() {
 }
 
 // One play of `script` at `size` on the pack with `damage`, in `dir`.
-Outcome play(const Damage& damage, const fs::path& dir, const fs::path& script,
-             const char* size) {
+Outcome play(const Damage& damage, const fs::path& dir, const fs::path& script, const char* size) {
     Outcome out;
     out.damage = damage;
     const fs::path trace = dir / "trace.jsonl", err = dir / "stderr.txt";
-    out.status = e2e::runChild(
-        {DOKKLY_PROGRAM, "--headless", "--seed", "5", "--size", size, "--draw-every", "60",
-         "--ads", "simulate", "--resources", (dir / "pack").string(), "--script",
-         script.string(), "--trace", trace.string(), "--screenshots", (dir / "shots").string(),
-         "--gallery", (dir / "gallery").string()},
-        err);
+    out.status = e2e::runChild({DOKKLY_PROGRAM,  "--headless",
+                                "--seed",        "5",
+                                "--size",        size,
+                                "--draw-every",  "60",
+                                "--ads",         "simulate",
+                                "--resources",   (dir / "pack").string(),
+                                "--script",      script.string(),
+                                "--trace",       trace.string(),
+                                "--screenshots", (dir / "shots").string(),
+                                "--gallery",     (dir / "gallery").string()},
+                               err);
     out.err = readFile(err);
     std::istringstream in(readFile(trace));
     std::string line;
@@ -221,9 +233,10 @@ Outcomes playBoth(const Damage& damage, const fs::path& work, size_t number) {
 
 // Plays every damage, several at a time; the outcomes in the order given.
 std::vector<Outcomes> playEach(const std::vector<Damage>& damages) {
-    const fs::path work = fs::temp_directory_path() /
-                          ("dokkly-sweep-" + std::to_string(::getpid()) + "-" +
-                           testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    const fs::path work =
+        fs::temp_directory_path() / ("dokkly-sweep-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(work);
     fs::create_directories(work);
     std::ofstream(work / "visit.dks") << visitScript();
@@ -329,8 +342,8 @@ TEST(ContentSweep, WithNothingButThePictureIndexTheVisitStillEndsAndNamesEachFil
     }
     // The visit passes its screens, the quit dialog's yes ends the game.
     EXPECT_EQ(ref.whole[0].road, kVisitRoad);
-    EXPECT_EQ(ref.whole[1].road, (std::vector<std::string>{"scene MainMenuScene",
-                                                            "call finishGame"}));
+    EXPECT_EQ(ref.whole[1].road,
+              (std::vector<std::string>{"scene MainMenuScene", "call finishGame"}));
     for (const std::string& f : kOneOfEachKind) EXPECT_TRUE(loaded.count(f)) << f;
     // The pictures whose loss once left the child stuck: a stand-in takes the place of each.
     for (const char* f : {"0_MainMenu/Play.png", "Character/fiona_button.png",
@@ -344,24 +357,41 @@ TEST(ContentSweep, WithNothingButThePictureIndexTheVisitStillEndsAndNamesEachFil
     }
 }
 
-TEST(ContentSweep, EachFileTakenAwayInTurnIsNamedOnceWhenLoadedAndNeverStopsTheVisit) {
-    std::vector<Damage> damages;
+// Every file's sweep comes in shards, so that CTest spreads it over the machine like other tests.
+int takenAwayShards() {
+    return everyFile() ? 4 : 1;
+}
+
+class TakenAway : public ::testing::TestWithParam<int> {};
+
+TEST_P(TakenAway, EachFileInTurnIsNamedOnceWhenLoadedAndNeverStopsTheVisit) {
+    std::vector<std::string> files;
     if (everyFile()) {
-        for (const std::string& f : packFiles()) damages.push_back({Harm::TakenAway, f});
+        files = packFiles();
     } else {
-        for (const char* f : {"0_MainMenu/Play.png", "Character/fiona_button.png",
-                              "4_Treatment/BoneScene/Arrow.png", "1_DocTable/Background.png",
-                              "Cross/Popup/yes.png", "Particles/tearDropsLeft.plist",
-                              "Sounds/bg.wav", "Fonts/GROBOLD.ttf"}) {
-            damages.push_back({Harm::TakenAway, f});
-        }
+        files = {"0_MainMenu/Play.png",
+                 "Character/fiona_button.png",
+                 "4_Treatment/BoneScene/Arrow.png",
+                 "1_DocTable/Background.png",
+                 "Cross/Popup/yes.png",
+                 "Particles/tearDropsLeft.plist",
+                 "Sounds/bg.wav",
+                 "Fonts/GROBOLD.ttf"};
+    }
+    std::vector<Damage> damages;
+    for (size_t i = size_t(GetParam()); i < files.size(); i += size_t(takenAwayShards())) {
+        damages.push_back({Harm::TakenAway, files[i]});
     }
     for (const Outcomes& o : playEach(damages)) expectSurvived(o);
-    std::printf("%zu files taken away in turn; the visit loads %zu and the quit dialog %zu of "
-                "the pack's %zu files\n",
-                damages.size(), reference().loaded[0].size(), reference().loaded[1].size(),
-                packFiles().size());
+    std::printf(
+        "%zu of %zu files taken away in turn; the visit loads %zu and the quit dialog %zu "
+        "of the pack's %zu files\n",
+        damages.size(), files.size(), reference().loaded[0].size(), reference().loaded[1].size(),
+        packFiles().size());
 }
+
+INSTANTIATE_TEST_SUITE_P(ContentSweep, TakenAway, ::testing::Range(0, takenAwayShards()),
+                         [](const auto& info) { return "shard_" + std::to_string(info.param); });
 
 TEST(ContentSweep, OneFileOfEachKindCutShortOrFilledWithNoiseIsNamedOnceAndNeverStopsTheVisit) {
     std::vector<Damage> damages;

@@ -328,7 +328,8 @@ TEST_F(Injection, ASecondTapBeforeTheSyringeLeavesStartsAnotherInjection) {
     InjectionScene* screen = startSettled();
     ASSERT_TRUE(screen);
     tapAndReachTheArm(screen);
-    eng::ProgressBar* first = screen->liquidBar;
+    // Held, so that the new bar cannot take the old one's address once it is gone.
+    eng::Ref<eng::ProgressBar> first = screen->liquidBar;
     step(1.5);
     EXPECT_EQ(takeSounds(), std::vector<std::string>{kOuch});
     Vec2 from = screen->syringe->getPosition();
@@ -337,9 +338,9 @@ TEST_F(Injection, ASecondTapBeforeTheSyringeLeavesStartsAnotherInjection) {
     EXPECT_FALSE(screen->isTouchEnabled());
     // 1.3 s later (the tap's two frames in), a second jab from one approach further on.
     frames(75);
-    EXPECT_EQ(screen->liquidBar, first);
+    EXPECT_EQ(screen->liquidBar, first.get());
     frames(1);
-    EXPECT_NE(screen->liquidBar, first);
+    EXPECT_NE(screen->liquidBar, first.get());
     ASSERT_NE(screen->liquidBar, nullptr);
     EXPECT_GT(screen->liquidBar->getPercentage(), 95);
     EXPECT_NEAR(screen->syringe->getPositionX(), from.x - 1.15f * g.width, 0.5);
