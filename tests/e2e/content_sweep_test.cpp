@@ -1,6 +1,7 @@
-// Broken content over a whole visit: the `dokkly` program plays the visit (kVisitParts, on
-// 600x800) and the way out through the quit dialog (quit_through_the_dialog.dks, on 768x1024)
-// on a copy of the content pack with one file damaged: every file taken away in turn,
+// Broken content over a whole visit: the `dokkly` program plays the whole-visit script
+// (desktop/scripts/visit.dks: Fiona's and Ben's visits through every station to the end of the
+// visit and replay, on 600x800) and the way out through the quit dialog
+// (quit_through_the_dialog.dks, on 768x1024) on a copy of the content pack with one file damaged: every file taken away in turn,
 // and of each kind (PNG, plist, WAV, TTF) one cut in half and one filled with noise; also with
 // nothing left but the picture index.
 //
@@ -34,6 +35,7 @@
 
 #include "ChildProcess.h"
 #include "JsonReader.h"
+#include "ScriptText.h"
 #include "engine/res/PictureIndex.h"
 
 namespace fs = std::filesystem;
@@ -73,12 +75,7 @@ struct Outcome {
     std::string err;
 };
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::readFile;
 
 const fs::path& pack() {
     static const fs::path p = DOKKLY_CONTENT_PACK;
@@ -144,33 +141,45 @@ void makePack(const fs::path& dir, const Damage& damage) {
     }
 }
 
-// The visit: through the check-ups to the board, then every treatment (the stomach, the leg, the
-// arm, the pill maze (the one seed 5 draws there) and the pill throw); the screens it passes on
-// the whole pack.
-const char* const kVisitParts[] = {"to_the_board.dks",      "visit_stomach.dks",
-                                   "visit_leg_and_arm.dks", "parts/to_the_pill_maze.dks",
-                                   "parts/pill_maze_2.dks", "parts/pill_throw.dks"};
-const std::vector<std::string> kVisitRoad = {
-    "scene MainMenuScene",      "scene CharacterSelection", "scene DocTableScene",
-    "scene tempratureScene",    "scene stethScene",         "scene throatScene",
-    "scene BloodPressureScene", "scene StatusScene",        "scene TummyScene",
-    "scene StatusScene",        "scene XrayScene",          "scene OperationScene",
-    "scene StatusScene",        "scene InjectionScene",     "scene StatusScene",
-    "scene PillMazeScene",      "scene StatusScene",        "scene PillThrowScene",
-    "scene StatusScene"};
-constexpr const char* kQuitScript = DOKKLY_E2E_SCRIPTS "/quit_through_the_dialog.dks";
-
-// The visit script without its captures (the sweep looks at the trace, not at pictures).
-std::string visitScript() {
-    std::string text;
-    for (const char* part : kVisitParts) {
-        std::istringstream in(readFile(fs::path(DOKKLY_E2E_SCRIPTS) / part));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("capture", 0) != 0) text += line + "\n";
+// The whole visit, twice over (Fiona, then Ben), under the seed whose mazes its parts solve; the
+// screens it passes on the whole pack.
+constexpr const char* kVisitScript = DOKKLY_E2E_SCRIPTS "/../../desktop/scripts/visit.dks";
+constexpr const char* kVisitSeed = "7";
+const std::vector<std::string> kVisitRoad = [] {
+    std::vector<std::string> road = {"scene MainMenuScene", "scene CharacterSelection"};
+    for (int visit = 0; visit < 2; ++visit) {
+        for (const char* s : {"DocTableScene", "tempratureScene", "stethScene", "throatScene",
+                              "BloodPressureScene", "StatusScene", "XrayScene", "OperationScene",
+                              "StatusScene", "InjectionScene", "StatusScene", "TummyScene",
+                              "StatusScene", "PillMazeScene", "StatusScene", "PillThrowScene",
+                              "StatusScene", "EndGameScene", "CharacterSelection"}) {
+            road.push_back(std::string("scene ") + s);
         }
     }
+    return road;
+}();
+constexpr const char* kQuitScript = DOKKLY_E2E_SCRIPTS "/quit_through_the_dialog.dks";
+
+// The visit script, its includes expanded, without its captures (the sweep looks at the trace,
+// not at pictures).
+std::string visitScript() {
+    std::string text;
+    std::istringstream in(e2e::scriptText(kVisitScript));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("capture", 0) != 0) text += line + "\n";
+    }
     return text;
+}
+
+// `line` with `dir`, the folder of one run, named "RUN" (so that a line saying where a run
+// saved a picture reads the same in every run).
+std::string withoutTheRunFolder(std::string line, const fs::path& dir) {
+    const std::string folder = dir.string();
+    for (size_t at = line.find(folder); at != std::string::npos; at = line.find(folder, at + 3)) {
+        line.replace(at, folder.size(), "RUN");
+    }
+    return line;
 }
 
 // One play of `script` at `size` on the pack with `damage`, in `dir`.
@@ -179,7 +188,7 @@ Outcome play(const Damage& damage, const fs::path& dir, const fs::path& script, 
     out.damage = damage;
     const fs::path trace = dir / "trace.jsonl", err = dir / "stderr.txt";
     out.status = e2e::runChild({DOKKLY_PROGRAM,  "--headless",
-                                "--seed",        "5",
+                                "--seed",        kVisitSeed,
                                 "--size",        size,
                                 "--draw-every",  "60",
                                 "--ads",         "simulate",
@@ -205,7 +214,7 @@ Outcome play(const Damage& damage, const fs::path& dir, const fs::path& script, 
         if (kind == "call" && o.at("method").string() == "finishGame") {
             out.road.push_back("call finishGame");
         }
-        if (kind == "log") out.logs.push_back(o.at("text").string());
+        if (kind == "log") out.logs.push_back(withoutTheRunFolder(o.at("text").string(), dir));
     }
     return out;
 }

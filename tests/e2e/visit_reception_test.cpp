@@ -25,6 +25,7 @@
 
 #include "ChildProcess.h"
 #include "JsonReader.h"
+#include "ScriptText.h"
 #include "dokkly/Services.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/GameArea.h"
@@ -34,12 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::readFile;
+using e2e::scriptText;
 
 // Runs the program with `args` (stdout dropped, stderr to `errFile`); the exit status.
 int runDokkly(std::vector<std::string> args, const fs::path& errFile) {
@@ -143,21 +140,6 @@ std::string placedOntoTheGameArea(const std::string& script, const eng::GameArea
         out << "\n";
     }
     return out.str();
-}
-
-// The text of the script at `path` with every `include FILE` line replaced by that file's text
-// (FILE relative to the including script's folder), as the program plays it.
-std::string scriptText(const fs::path& path, int depth = 0) {
-    std::istringstream in(readFile(path));
-    std::string out, line;
-    while (std::getline(in, line)) {
-        if (line.rfind("include ", 0) == 0 && depth < 8) {
-            out += scriptText(path.parent_path() / line.substr(8), depth + 1);
-        } else {
-            out += line + "\n";
-        }
-    }
-    return out;
 }
 
 // Runs the program headless on `scripts`, played one after the other (as one script, placed
