@@ -34,8 +34,11 @@ protected:
     }
 };
 
-TEST_F(Reception, TheArrivalChainBringsEveryoneInOneAfterTheOtherInThreeAndAHalfSeconds) {
-    openWindow(600, 800);
+// On 3:4 and 9:16 windows: where they overlap (on 9:16 the table stands before her legs), the
+// patient is in front of the table.
+using ReceptionOnShapes = gametest::OnShapes<Reception>;
+
+TEST_P(ReceptionOnShapes, TheArrivalChainBringsEveryoneInOneAfterTheOtherInThreeAndAHalfSeconds) {
     DocTableScene* screen = start();
     ASSERT_TRUE(screen && screen->patient && screen->table);
     EXPECT_EQ(takeCalls(),
@@ -44,7 +47,7 @@ TEST_F(Reception, TheArrivalChainBringsEveryoneInOneAfterTheOtherInThreeAndAHalf
     EXPECT_EQ(played(sounds, "music Sounds/bg.wav loop"), 2);
     ASSERT_NE(screen->getBaseMenu(), nullptr);
 
-    const float ww = 600, wh = 800;
+    const float ww = W(), wh = H();
     eng::Size d = screen->doctor->getContentSize(), s = screen->stool->getContentSize(),
               t = screen->table->getContentSize(), p = screen->patient->getContentSize();
     for (eng::Sprite* sprite : {screen->doctor, screen->stool, screen->table, screen->patient}) {
@@ -87,6 +90,8 @@ TEST_F(Reception, TheArrivalChainBringsEveryoneInOneAfterTheOtherInThreeAndAHalf
     EXPECT_FLOAT_EQ(screen->tearsLeft->getConfig().speed, 10);
     EXPECT_FLOAT_EQ(screen->tearsRight->getConfig().speed, 10);
     EXPECT_NE(fastTears, 10);
+    // Nothing covers her middle.
+    EXPECT_TRUE(gametest::seenAt(*backend, screen->patient, {0.5f * p.width, 0.5f * p.height}));
 
     // The arrow: bottom right, above everyone, fading in over 0.3 s and wobbling.
     eng::ImageButton* next = screen->nextButton;
@@ -106,6 +111,9 @@ TEST_F(Reception, TheArrivalChainBringsEveryoneInOneAfterTheOtherInThreeAndAHalf
     EXPECT_NEAR(next->getScaleX(), 0.97f, 1e-3);
     EXPECT_NEAR(next->getScaleY(), 1.05f, 1e-3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReceptionOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
 
 TEST_F(Reception, ThePatientsCryingPictureAndItsTearsFollowTheChosenPatient) {
     for (const char* prefix : {"fiona_", "ben_"}) {

@@ -317,8 +317,11 @@ TEST_F(Frame, TheMenuKeyPausesTheMusicAndThenEndsTheGame) {
     EXPECT_EQ(endedAtPause, std::vector<bool>{false});
 }
 
-TEST_F(Frame, ThePointingArrowBobsTenDesignPointsAndASecondOneLeavesTheFirstInPlace) {
-    openWindow(600, 800);
+// On 3:4 and 9:16 windows: the bob is ten points of the 1024-point design height.
+using FrameOnShapes = gametest::OnShapes<Frame>;
+
+TEST_P(FrameOnShapes, ThePointingArrowBobsTenDesignPointsAndASecondOneLeavesTheFirstInPlace) {
+    const float bob = 10 * H() / 1024;
     FramedScreen* screen = start();
     ASSERT_TRUE(screen);
     screen->showPointingArrow({100, 200});
@@ -328,7 +331,7 @@ TEST_F(Frame, ThePointingArrowBobsTenDesignPointsAndASecondOneLeavesTheFirstInPl
     EXPECT_EQ(first->getZOrder(), 1);
     EXPECT_EQ(first->getTexture(), texture("Cross/BaseScene/arrow.png"));
     step(0.5);
-    EXPECT_FLOAT_EQ(first->getPositionY(), 200 + 10 * 800.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(first->getPositionY(), 200 + bob);
     EXPECT_FLOAT_EQ(first->getPositionX(), 100);
     step(0.5);
     EXPECT_FLOAT_EQ(first->getPositionY(), 200);
@@ -337,9 +340,12 @@ TEST_F(Frame, ThePointingArrowBobsTenDesignPointsAndASecondOneLeavesTheFirstInPl
     EXPECT_NE(screen->pointingArrow, first);
     EXPECT_EQ(first->getParent(), screen->background);
     step(0.5);
-    EXPECT_FLOAT_EQ(screen->pointingArrow->getPositionY(), 400 + 10 * 800.0f / 1024.0f);
-    EXPECT_FLOAT_EQ(first->getPositionY(), 200 + 10 * 800.0f / 1024.0f);
+    EXPECT_FLOAT_EQ(screen->pointingArrow->getPositionY(), 400 + bob);
+    EXPECT_FLOAT_EQ(first->getPositionY(), 200 + bob);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FrameOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "support/GameFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "ads/KippoAdServiceX.h"
 #include "ads_fixture.h"
@@ -9,6 +10,8 @@
 #include "engine/java/EngineThreadQueue.h"
 #include "engine/java/Java.h"
 #include "engine/res/FileUtils.h"
+#include "engine/res/Image.h"
+#include "engine/res/Texture.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/NotificationCenter.h"
 #include "frame/GameManager.h"
@@ -46,6 +49,34 @@ eng::Vec2 centreOf(const eng::Node* node) {
 
 bool showing(const eng::Sprite* sprite, const std::string& file) {
     return sprite && sprite->getTexture() == eng::TextureCache::shared().addImage(file);
+}
+
+std::string shapeName(const ::testing::TestParamInfo<WindowShape>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+::testing::AssertionResult seenAt(eng::Backend& backend, const eng::Sprite* sprite, eng::Vec2 at) {
+    eng::Image frame, picture;
+    eng::Texture* texture = sprite ? sprite->getTexture() : nullptr;
+    if (!texture || !backend.renderer().readPixels(frame) || !texture->readPixels(picture)) {
+        return ::testing::AssertionFailure() << "no frame or picture to read";
+    }
+    eng::Size size = sprite->getContentSize();
+    eng::Vec2 onScreen = sprite->convertToWorldSpace(at);
+    eng::Color4B shown = frame.atPoint(onScreen.x, onScreen.y);
+    eng::Color4B own = picture.atPoint(at.x * float(picture.width) / size.width,
+                                       at.y * float(picture.height) / size.height);
+    constexpr int kLevels = 8;
+    auto near = [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= kLevels; };
+    auto rgb = [](eng::Color4B c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    if (own.a == 255 && near(shown.r, own.r) && near(shown.g, own.g) && near(shown.b, own.b)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "at (" << onScreen.x << ", " << onScreen.y << ") the frame shows " << rgb(shown)
+           << ", the picture " << rgb(own) << " (opacity " << int(own.a) << ")";
 }
 
 size_t actionsIn(const eng::Node* root) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,42 @@ protected:
     std::vector<std::string> logLines;
 };
 
+// A window shape, in pixels.
+struct WindowShape {
+    int width, height;
+};
+// The shapes layout tests run on: 3:4, where width and height scale alike, and 9:16, where they
+// scale differently, a tall window cuts the background's sides and sprites come to overlap.
+inline constexpr WindowShape kLayoutShapes[] = {{768, 1024}, {720, 1280}};
+// Prints "768x1024" in test output.
+inline void PrintTo(const WindowShape& shape, std::ostream* out) {
+    *out << shape.width << "x" << shape.height;
+}
+// "768x1024": the name of a test on that shape.
+std::string shapeName(const ::testing::TestParamInfo<WindowShape>& info);
+
+// A fixture's tests on every shape they are instantiated with (INSTANTIATE_TEST_SUITE_P with
+// ::testing::ValuesIn(kLayoutShapes), shapeName): SetUp opens the shape's window.
+template <class Fixture>
+class OnShapes : public Fixture, public ::testing::WithParamInterface<WindowShape> {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        this->openWindow(GetParam().width, GetParam().height);
+    }
+    float W() const { return float(GetParam().width); }
+    float H() const { return float(GetParam().height); }
+};
+
 // The window centre of a node's content rectangle.
 eng::Vec2 centreOf(const eng::Node* node);
 // Whether `sprite` shows the picture of `file` (by texture, as the cache holds it).
 bool showing(const eng::Sprite* sprite, const std::string& file);
+
+// Whether the frame drawn last shows `sprite`'s own picture at `at` (a point of its content
+// rectangle), within a few levels a channel: nothing covers the sprite there. The point should
+// lie in a flat part of the picture, away from its outline.
+::testing::AssertionResult seenAt(eng::Backend& backend, const eng::Sprite* sprite, eng::Vec2 at);
 
 // Running actions of `root` and every node beneath it: what a screen that has left must not have.
 size_t actionsIn(const eng::Node* root);
