@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct Visit {
     const char* size;
     const char* script;
 };
+
+void PrintTo(const Visit& visit, std::ostream* out) {
+    *out << visit.size << " " << visit.script;
+}
 
 class ReferencePictures : public ::testing::TestWithParam<Visit> {};
 

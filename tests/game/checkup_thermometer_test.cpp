@@ -139,41 +139,53 @@ TEST_F(Thermometer, TheFaceSobsForFiveSecondsWithoutAThermometerAndIgnoresTouche
     }
 }
 
-TEST_F(Thermometer, TheThermometerWobblesUnderABouncingArrowThatGoesWhenItIsTouched) {
+// On 3:4 and 9:16 windows: the thermometer at (0.5 W, 0.8 H), the arrow above it bobbing ten
+// points of the 1024-point design height.
+using ThermometerOnShapes = gametest::OnShapes<Thermometer>;
+
+TEST_P(ThermometerOnShapes, TheThermometerWobblesUnderABouncingArrowThatGoesWhenItIsTouched) {
     tempratureScene* screen = startWithThermometer();
     ASSERT_TRUE(screen);
     eng::Sprite* t = screen->thermometer;
+    const Vec2 at(0.5f * W(), 0.8f * H());
     EXPECT_EQ(t->getParent(), screen);
     EXPECT_TRUE(showing(t, "2_Checkup/1_tempratureScene/Thermometer.png"));
-    EXPECT_EQ(t->getPosition(), Vec2(384, 819.2f));
+    EXPECT_EQ(t->getPosition(), at);
     ASSERT_NE(screen->pointingArrow, nullptr);
     EXPECT_EQ(screen->pointingArrow->getParent(), screen->background);
-    EXPECT_EQ(screen->pointingArrow->getPosition(),
-              Vec2(384, 819.2f + 0.25f * t->getContentSize().height));
+    auto arrow = [&] {
+        return screen->background->convertToWorldSpace(screen->pointingArrow->getPosition());
+    };
+    const Vec2 above = at + Vec2(0, 0.25f * t->getContentSize().height);
+    EXPECT_NEAR(arrow().x, above.x, 0.01);
+    EXPECT_NEAR(arrow().y, above.y, 0.01);
 
     // Both bob and wobble in 0.5 s steps.
     step(0.5);
     EXPECT_NEAR(t->getRotation(), 5, 0.01);
-    EXPECT_NEAR(screen->pointingArrow->getPositionY(),
-                819.2f + 0.25f * t->getContentSize().height + 10, 0.01);
+    EXPECT_NEAR(arrow().y, above.y + 10 * H() / 1024, 0.01);
     step(0.5);
     EXPECT_NEAR(t->getRotation(), 0, 0.01);
 
     // A touch beginning outside moves over the thermometer and to the mouth: nothing.
     Vec2 outside = t->getPosition() + Vec2(0.6f * t->getContentSize().width, 0);
+    const Vec2 mouth(0.5f * W(), 0.15f * H());
     touch(TouchPhase::Began, outside);
     touch(TouchPhase::Moved, t->getPosition());
-    touch(TouchPhase::Moved, {384, 150});
+    touch(TouchPhase::Moved, mouth);
     EXPECT_FALSE(screen->isDragging());
-    EXPECT_EQ(t->getPosition(), Vec2(384, 819.2f));
+    EXPECT_EQ(t->getPosition(), at);
     EXPECT_TRUE(screen->pointingArrow->isVisible());
-    touch(TouchPhase::Ended, {384, 150});
+    touch(TouchPhase::Ended, mouth);
 
     touch(TouchPhase::Began, t->getPosition());
     EXPECT_TRUE(screen->isDragging());
     EXPECT_FALSE(screen->pointingArrow->isVisible());
     EXPECT_EQ(screen->pointingArrow->getNumberOfRunningActions(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ThermometerOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
 
 TEST_F(Thermometer, ReleasedShortOfTheMouthItLiesStillUntilANewTouchDragsItAgain) {
     tempratureScene* screen = startWithThermometer();

@@ -81,7 +81,10 @@ protected:
     }
 };
 
-TEST_F(Board, ShowsTheCrosshairsAndCheckMarksOfNoSomeAndAllTreatmentsDone) {
+// On 3:4 and 9:16 windows: the cross-hairs stand at fractions of the window.
+using BoardOnShapes = gametest::OnShapes<Board>;
+
+TEST_P(BoardOnShapes, ShowsTheCrosshairsAndCheckMarksOfNoSomeAndAllTreatmentsDone) {
     struct Case {
         const char* what;
         std::vector<int> done;
@@ -117,7 +120,7 @@ TEST_F(Board, ShowsTheCrosshairsAndCheckMarksOfNoSomeAndAllTreatmentsDone) {
             eng::Sprite* ring = screen->outerCrosshairs[s.ailment];
             ASSERT_TRUE(inner && ring);
             EXPECT_EQ(StatusScene::flagOf(s.ailment), s.flag);
-            Vec2 at(s.windowFraction.x * 768, s.windowFraction.y * 1024);
+            Vec2 at(s.windowFraction.x * W(), s.windowFraction.y * H());
             EXPECT_EQ(inner->getPosition(), at);
             EXPECT_EQ(ring->getPosition(), at);
             EXPECT_EQ(inner->getParent(), screen->statusMenu);
@@ -143,7 +146,7 @@ TEST_F(Board, ShowsTheCrosshairsAndCheckMarksOfNoSomeAndAllTreatmentsDone) {
         } else {
             ASSERT_NE(screen->nextButton, nullptr);
             eng::Size b = screen->nextButton->getContentSize();
-            EXPECT_EQ(screen->nextButton->getPosition(), Vec2(768 - 0.6f * b.width, 0.2f * 1024));
+            EXPECT_EQ(screen->nextButton->getPosition(), Vec2(W() - 0.6f * b.width, 0.2f * H()));
             EXPECT_EQ(screen->nextButton->getParent()->getZOrder(), 15);
             // One frame of its 0.3 s fade-in has run.
             EXPECT_EQ(screen->nextButton->getParent()->getOpacity(), 14);
@@ -165,6 +168,9 @@ TEST_F(Board, ShowsTheCrosshairsAndCheckMarksOfNoSomeAndAllTreatmentsDone) {
         eng::Director::shared().reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BoardOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
 
 TEST_F(Board, EachCrosshairOpensItsTreatmentWithTheClickFirst) {
     const eng::Color3B white = eng::Color3B::white();
