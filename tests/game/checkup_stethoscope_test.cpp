@@ -90,7 +90,10 @@ protected:
     }
 };
 
-TEST_F(Stethoscope, TheBoxSlidesInWithAPulsingButtonAndTouchesAreOff) {
+// On 3:4 and 9:16 windows: the box comes in at the window's left edge, 0.3 of its height up.
+using StethoscopeOnShapes = gametest::OnShapes<Stethoscope>;
+
+TEST_P(StethoscopeOnShapes, TheBoxSlidesInWithAPulsingButtonAndTouchesAreOff) {
     for (const char* prefix : {"fiona_", "ben_"}) {
         SCOPED_TRACE(prefix);
         GameManager::sharedGameManager()->characterPrefix = prefix;
@@ -116,7 +119,7 @@ TEST_F(Stethoscope, TheBoxSlidesInWithAPulsingButtonAndTouchesAreOff) {
             most = std::max(most, screen->stethBox->getPositionX());
         }
         EXPECT_GT(most, 0.5f * box.width + 1);
-        EXPECT_EQ(screen->stethBox->getPosition(), Vec2(0.5f * box.width, 0.3f * 1024));
+        EXPECT_EQ(screen->stethBox->getPosition(), Vec2(0.5f * box.width, 0.3f * H()));
         // The button has pulsed up to 1.1 at 0.5 s and back by 1 s.
         EXPECT_NEAR(screen->stethButton->getScale(), 1, 0.01);
         step(0.5);
@@ -126,6 +129,9 @@ TEST_F(Stethoscope, TheBoxSlidesInWithAPulsingButtonAndTouchesAreOff) {
         eng::Director::shared().reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StethoscopeOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
 
 TEST_F(Stethoscope, TheButtonOpensThePickerOverEverythingAndASecondPressReplacesIt) {
     stethScene* screen = start();

@@ -77,7 +77,10 @@ protected:
     }
 };
 
-TEST_F(Throat, TheSpatulaWobblesAtOnceUnderTheArrowOverTheCalmFace) {
+// On 3:4 and 9:16 windows: the spatula at (0.5 W, 0.8 H), the arrow above it on the picture.
+using ThroatOnShapes = gametest::OnShapes<Throat>;
+
+TEST_P(ThroatOnShapes, TheSpatulaWobblesAtOnceUnderTheArrowOverTheCalmFace) {
     throatScene* screen = start();
     ASSERT_TRUE(screen);
     EXPECT_EQ(takeCalls(),
@@ -95,7 +98,8 @@ TEST_F(Throat, TheSpatulaWobblesAtOnceUnderTheArrowOverTheCalmFace) {
     eng::Sprite* s = screen->spatula;
     EXPECT_EQ(s->getParent(), screen);
     EXPECT_TRUE(showing(s, "2_Checkup/3_spatulaScene/Spatula.png"));
-    EXPECT_EQ(s->getPosition(), Vec2(384, 819.2f));
+    const Vec2 at(0.5f * W(), 0.8f * H());
+    EXPECT_EQ(s->getPosition(), at);
     ASSERT_NE(screen->pointingArrow, nullptr);
     EXPECT_EQ(screen->pointingArrow->getParent(), screen->background);
     // It bobs up from there, and has had a frame.
@@ -105,17 +109,19 @@ TEST_F(Throat, TheSpatulaWobblesAtOnceUnderTheArrowOverTheCalmFace) {
     EXPECT_EQ(screen->nextButton, nullptr);
     frames(29);
     EXPECT_NEAR(s->getRotation(), 5, 0.01);
+    EXPECT_NEAR(screen->pointingArrow->getPositionY(), 0.9f * bg.height + 10 * H() / 1024, 0.01);
     step(0.5);
     EXPECT_NEAR(s->getRotation(), 0, 0.01);
 
     // A touch beginning beside it and moving over it takes nothing.
     touch(TouchPhase::Began, s->getPosition() + Vec2(0, 60));
     touch(TouchPhase::Moved, s->getPosition());
-    touch(TouchPhase::Moved, {384, 200});
+    const Vec2 mouth(0.5f * W(), 0.2f * H());
+    touch(TouchPhase::Moved, mouth);
     EXPECT_FALSE(screen->isDragging());
-    EXPECT_EQ(s->getPosition(), Vec2(384, 819.2f));
+    EXPECT_EQ(s->getPosition(), at);
     EXPECT_TRUE(screen->pointingArrow->isVisible());
-    touch(TouchPhase::Ended, {384, 200});
+    touch(TouchPhase::Ended, mouth);
     // A touch on it takes it: the arrow goes.
     touch(TouchPhase::Began, s->getPosition() + Vec2(150, 0));
     EXPECT_TRUE(screen->isDragging());
@@ -126,6 +132,9 @@ TEST_F(Throat, TheSpatulaWobblesAtOnceUnderTheArrowOverTheCalmFace) {
 // Lifting the finger ends the drag, as in the thermometer station: the spatula lies where it was
 // let go, later moves of the finger or of other touches leave it there, and a new touch on it
 // takes it again.
+INSTANTIATE_TEST_SUITE_P(Shapes, ThroatOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
+
 TEST_F(Throat, LiftingTheFingerLetsGoOfTheSpatula) {
     throatScene* screen = start();
     ASSERT_TRUE(screen);

@@ -45,8 +45,10 @@ protected:
     }
 };
 
-TEST_F(Title, ShowsTheTitleAndThreeMovingButtonsOnThePictureAndNoColumn) {
-    openWindow(600, 800);
+// On 3:4 and 9:16 windows: the picture is the window's height, 3:4, centred.
+using TitleOnShapes = gametest::OnShapes<Title>;
+
+TEST_P(TitleOnShapes, ShowsTheTitleAndThreeMovingButtonsOnThePictureAndNoColumn) {
     runScene(MainMenuScene::scene());
     MainMenuScene* screen = runningScreen<MainMenuScene>();
     ASSERT_TRUE(screen && screen->getPlayButton());
@@ -54,7 +56,8 @@ TEST_F(Title, ShowsTheTitleAndThreeMovingButtonsOnThePictureAndNoColumn) {
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"music Sounds/bg.wav loop"});
 
     eng::Size bg = screen->background->getContentSize();
-    EXPECT_EQ(bg, eng::Size(600, 800));
+    EXPECT_EQ(bg, eng::Size(0.75f * H(), H()));
+    EXPECT_FLOAT_EQ(screen->background->convertToWorldSpace({0, 0}).x, 0.5f * (W() - bg.width));
     EXPECT_EQ(
         screen->getTitle()->getPosition(),
         Vec2(0.5f * bg.width, bg.height - 0.6f * screen->getTitle()->getContentSize().height));
@@ -80,6 +83,9 @@ TEST_F(Title, ShowsTheTitleAndThreeMovingButtonsOnThePictureAndNoColumn) {
     step(1);
     EXPECT_FLOAT_EQ(screen->getMoreGamesButton()->getRotation(), 15);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TitleOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
 
 TEST_F(Title, ThePlayButtonStartsAtScaleOnePointTwo) {
     auto screen = MainMenuScene::create();
