@@ -20,12 +20,14 @@ eng::Image shrink(const Image& picture, int factor) {
             for (int dy = 0; dy < factor; ++dy) {
                 const uint8_t* row =
                     &picture.rgba[(size_t(y * factor + dy) * size_t(picture.width) +
-                                   size_t(x * factor)) * 4];
+                                   size_t(x * factor)) *
+                                  4];
                 for (int i = 0; i < factor * 4; ++i) sum[i % 4] += row[i];
             }
             // Rounded to the nearest level.
-            out.set(x, y, {uint8_t((sum[0] + n / 2) / n), uint8_t((sum[1] + n / 2) / n),
-                           uint8_t((sum[2] + n / 2) / n), uint8_t((sum[3] + n / 2) / n)});
+            out.set(x, y,
+                    {uint8_t((sum[0] + n / 2) / n), uint8_t((sum[1] + n / 2) / n),
+                     uint8_t((sum[2] + n / 2) / n), uint8_t((sum[3] + n / 2) / n)});
         }
     }
     return out;
@@ -80,10 +82,10 @@ void blend(Image& canvas, int x, int y, Color4B colour, float amount) {
     canvas.set(x, y, {mix(under.r, colour.r), mix(under.g, colour.g), mix(under.b, colour.b), 255});
 }
 
-constexpr int kFrame = 5;        // the card's white frame, pixels
-constexpr float kRadius = 16;    // the card's corner radius
-constexpr int kGap = 22;         // between cards
-constexpr int kMargin = 30;      // around the cards
+constexpr int kFrame = 5;      // the card's white frame, pixels
+constexpr float kRadius = 16;  // the card's corner radius
+constexpr int kGap = 22;       // between cards
+constexpr int kMargin = 30;    // around the cards
 constexpr float kShadowDrop = 5;
 constexpr float kShadowSoftness = 10;
 constexpr float kShadowStrength = 0.22f;
@@ -99,15 +101,15 @@ void drawCard(Image& canvas, const Image& shot, int left, int top) {
         for (int x = std::max(left - reach, 0); x < std::min(left + int(w) + reach, canvas.width);
              ++x) {
             float px = float(x) + 0.5f, py = float(y) + 0.5f;
-            float shadow = roundedBoxDistance(px, py - kShadowDrop, float(left), float(top), w, h,
-                                              kRadius);
+            float shadow =
+                roundedBoxDistance(px, py - kShadowDrop, float(left), float(top), w, h, kRadius);
             blend(canvas, x, y, kShadow,
                   kShadowStrength * std::clamp(1 - shadow / kShadowSoftness, 0.0f, 1.0f));
             float card = roundedBoxDistance(px, py, float(left), float(top), w, h, kRadius);
             blend(canvas, x, y, kWhite, 0.5f - card);
-            float inner = roundedBoxDistance(px, py, float(left + kFrame), float(top + kFrame),
-                                             float(shot.width), float(shot.height),
-                                             kRadius - float(kFrame));
+            float inner =
+                roundedBoxDistance(px, py, float(left + kFrame), float(top + kFrame),
+                                   float(shot.width), float(shot.height), kRadius - float(kFrame));
             int sx = x - left - kFrame, sy = y - top - kFrame;
             if (sx >= 0 && sy >= 0 && sx < shot.width && sy < shot.height) {
                 blend(canvas, x, y, shot.at(sx, sy), 0.5f - inner);

@@ -21,9 +21,9 @@ eng::Image shrink(const eng::Image& picture, int factor);
 // How two pictures of the same size differ. A pixel differs when one of its channels (red,
 // green, blue, opacity) differs by more than the tolerance.
 struct Difference {
-    long pixels = 0;   // pixels that differ
-    long total = 0;    // pixels compared
-    int largest = 0;   // the largest difference of a channel, 0-255
+    long pixels = 0;  // pixels that differ
+    long total = 0;   // pixels compared
+    int largest = 0;  // the largest difference of a channel, 0-255
     // The expected picture, dimmed, with every differing pixel in bright magenta.
     eng::Image picture;
     double share() const { return total > 0 ? double(pixels) / double(total) : 1.0; }

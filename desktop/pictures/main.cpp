@@ -37,8 +37,8 @@ int number(const char* text) {
 }
 
 // The named shots, each shrunk; empty (and said) when one cannot be read.
-std::vector<eng::Image> shrunkShots(const std::string& namesFile, const fs::path& shots,
-                                    int factor, std::vector<std::string>& names) {
+std::vector<eng::Image> shrunkShots(const std::string& namesFile, const fs::path& shots, int factor,
+                                    std::vector<std::string>& names) {
     std::string error;
     names = readNames(namesFile, &error);
     if (names.empty()) {
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(argv[5], ec);
         for (size_t i = 0; i < shots.size(); ++i) {
-            if (!eng::savePng(shots[i], (fs::path(argv[5]) / (names[i] + ".png")).string())) return 1;
+            if (!eng::savePng(shots[i], (fs::path(argv[5]) / (names[i] + ".png")).string()))
+                return 1;
         }
         return 0;
     }

@@ -1,6 +1,7 @@
 // The screens as a child sees them: a whole visit played by the `dokkly` program headless on
 // 768 x 1024 and on 720 x 1280 (pictures/visit.dks, visit_tall.dks; --seed 7 fixes every random
-// choice and every frame is 1/60 s, so a run draws the same frames each time), and each moment
+// choice and every frame is 1/60 s, so a run draws the same frames each time; one frame in ten
+// is drawn, as the reference_pictures target does, and every capture), and each moment
 // that pictures/moments.txt names, shrunk as the reference pictures were, compared with the
 // committed reference in docs/reference/<size>/. A sprite missing, out of place or drawn in the
 // wrong order changes whole blocks of a picture; the tolerance only absorbs rounding. On a
@@ -48,11 +49,11 @@ TEST_P(ReferencePictures, EveryKeyMomentOfTheVisitLooksAsItsReference) {
     fs::remove_all(out);
     fs::create_directories(shots);
     int status = e2e::runChild(
-        {DOKKLY_PROGRAM, "--headless", "--mute", "--seed", "7", "--size", visit.size, "--script",
-         std::string(DOKKLY_PICTURE_SCRIPTS) + "/" + visit.script, "--screenshots", shots.string(),
-         "--gallery", (out / "gallery").string()},
+        {DOKKLY_PROGRAM, "--headless", "--mute", "--seed", "7", "--draw-every", "10", "--size",
+         visit.size, "--script", std::string(DOKKLY_PICTURE_SCRIPTS) + "/" + visit.script,
+         "--screenshots", shots.string(), "--gallery", (out / "gallery").string()},
         out / "stderr.txt");
-    ASSERT_EQ(status, 0) << "see " << (out / "stderr.txt").string();
+    EXPECT_EQ(status, 0) << "see " << (out / "stderr.txt").string();
 
     std::string error;
     std::vector<std::string> moments =
@@ -62,18 +63,25 @@ TEST_P(ReferencePictures, EveryKeyMomentOfTheVisitLooksAsItsReference) {
     for (const std::string& name : moments) {
         SCOPED_TRACE(name);
         eng::Image shot = eng::loadImageFile((shots / (name + ".png")).string(), &error);
-        ASSERT_FALSE(shot.empty()) << "the visit took no picture " << name << ": " << error;
+        if (shot.empty()) {
+            ADD_FAILURE() << "the visit took no picture " << name << ": " << error;
+            continue;
+        }
         const fs::path referenceFile = references / (name + ".png");
         eng::Image expected = eng::loadImageFile(referenceFile.string(), &error);
-        ASSERT_FALSE(expected.empty())
-            << "no reference picture " << referenceFile.string() << " (" << error
-            << "); the build target reference_pictures makes them";
+        if (expected.empty()) {
+            ADD_FAILURE() << "no reference picture " << referenceFile.string() << " (" << error
+                          << "); the build target reference_pictures makes them";
+            continue;
+        }
         // The references are the screenshots shrunk by a whole factor.
         int factor = expected.width > 0 ? shot.width / expected.width : 0;
-        ASSERT_TRUE(factor >= 1 && shot.width == factor * expected.width &&
-                    shot.height / factor == expected.height)
-            << referenceFile.string() << " is " << expected.width << "x" << expected.height
-            << ", not a whole part of " << visit.size;
+        if (factor < 1 || shot.width != factor * expected.width ||
+            shot.height / factor != expected.height) {
+            ADD_FAILURE() << referenceFile.string() << " is " << expected.width << "x"
+                          << expected.height << ", not a whole part of " << visit.size;
+            continue;
+        }
         eng::Image actual = dokkly::pictures::shrink(shot, factor);
         Difference d = dokkly::pictures::compare(actual, expected, kTolerance);
         if (d.share() <= kAllowedShare) continue;
