@@ -163,17 +163,19 @@ TEST_F(Picker, ItemsWithoutAGridPictureAreLeftOutAndTheCellsStillMatchTheItems) 
 
 // The drop-in: from (0, H), an elastic move down by the panel's height over 3 s (period 0.5);
 // the fly-out: an elastic move up by 1.5 panel pictures over 1.5 s (period 1.5), then the panel
-// is gone.
-TEST_F(Picker, ItDropsInElasticallyAndATapPicksOnceThenFliesOutAndIsRemoved) {
+// is gone. On 3:4 and 9:16 windows.
+using PickerOnShapes = gametest::OnShapes<Picker>;
+
+TEST_P(PickerOnShapes, ItDropsInElasticallyAndATapPicksOnceThenFliesOutAndIsRemoved) {
     PopupLayer* panel = open(dokkly::DataProvider::getStethData());
     ASSERT_TRUE(panel);
     Ref<PopupLayer> keep(panel);
     // One frame has run since the drop-in began.
     auto elasticOut = [](double t, float period) { return eng::easing::elasticOut(float(t), period); };
-    const double dropStart = 1024;
-    EXPECT_NEAR(panel->getPositionY(), dropStart - 1024 * elasticOut(1.0 / 180, 0.5), 0.05);
+    const double dropStart = H();
+    EXPECT_NEAR(panel->getPositionY(), dropStart - H() * elasticOut(1.0 / 180, 0.5), 0.05);
     frames(29);
-    EXPECT_NEAR(panel->getPositionY(), dropStart - 1024 * elasticOut(30.0 / 180, 0.5), 0.05);
+    EXPECT_NEAR(panel->getPositionY(), dropStart - H() * elasticOut(30.0 / 180, 0.5), 0.05);
     // It overshoots below its place and settles there.
     bool overshot = false;
     for (int f = 30; f < 180; ++f) {
@@ -202,6 +204,9 @@ TEST_F(Picker, ItDropsInElasticallyAndATapPicksOnceThenFliesOutAndIsRemoved) {
     EXPECT_EQ(panel->getParent(), nullptr);
     EXPECT_EQ(panel->getNumberOfRunningActions(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PickerOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
 
 TEST_F(Picker, AStationClosingItMidDropSendsItUpFromWhereItIs) {
     PopupLayer* panel = open(dokkly::DataProvider::getBandageData());
