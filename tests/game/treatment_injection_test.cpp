@@ -222,8 +222,11 @@ TEST_F(Injection, OnlyTheBarrelAndThePlungerTakeTheSyringe) {
 }
 
 // A single tap on the plunger: the arrow goes, the tray leaves beyond the right edge, the syringe
-// turns 130 degrees counter-clockwise in 1 s and reaches the arm in 1.3 s, touches off meanwhile.
-TEST_F(Injection, OneTapTurnsTheSyringeAndSendsItToTheArm) {
+// turns 130 degrees counter-clockwise in 1 s and reaches the arm in 1.3 s (235 points of the
+// 1024-point design height down), touches off meanwhile. On 3:4 and 9:16 windows.
+using InjectionOnShapes = gametest::OnShapes<Injection>;
+
+TEST_P(InjectionOnShapes, OneTapTurnsTheSyringeAndSendsItToTheArm) {
     InjectionScene* screen = startSettled();
     ASSERT_TRUE(screen);
     Vec2 from = screen->syringe->getPosition();
@@ -236,10 +239,14 @@ TEST_F(Injection, OneTapTurnsTheSyringeAndSendsItToTheArm) {
     frames(58);
     EXPECT_NEAR(screen->syringe->getRotation(), -130, 0.001);
     Size t = screen->tray->getContentSize();
-    EXPECT_EQ(screen->tray->getPositionX(), 768 + 0.5f * t.width);
+    // The tray lies in the background, which a tall window cuts at its sides.
+    const float right = screen->background->convertToNodeSpace({W(), 0}).x;
+    EXPECT_NEAR(screen->tray->getPositionX(), right + 0.5f * t.width, 1e-3);
     EXPECT_EQ(screen->liquidBar, nullptr);
     frames(18);
-    EXPECT_EQ(screen->syringe->getPosition(), from - Vec2(1.15f * g.width, 235));
+    const Vec2 arm = from - Vec2(1.15f * g.width, 235 * H() / 1024);
+    EXPECT_NEAR(screen->syringe->getPositionX(), arm.x, 1e-3);
+    EXPECT_NEAR(screen->syringe->getPositionY(), arm.y, 1e-3);
     EXPECT_NE(screen->liquidBar, nullptr);
     // Taps during the approach did nothing; on the arm, the first jab.
     EXPECT_TRUE(takeSounds().empty());
@@ -247,6 +254,9 @@ TEST_F(Injection, OneTapTurnsTheSyringeAndSendsItToTheArm) {
 
 // The content pack draws the needle for a group turning about its centre: at the jab the tip is
 // on the target, on every window shape (and the tray is out of sight).
+INSTANTIATE_TEST_SUITE_P(Shapes, InjectionOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
+
 TEST_F(Injection, TheNeedlesTipIsOnTheTargetAtTheJabOnEveryWindowShape) {
     struct Shape {
         int width, height;
