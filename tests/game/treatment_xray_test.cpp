@@ -114,7 +114,10 @@ TEST_F(Xray, ATapBesideTheButtonOrAMoveOntoItDoesNothing) {
     EXPECT_TRUE(screen->pointingArrow->isVisible());
 }
 
-TEST_F(Xray, ATapOnTheButtonRunsAnEightSecondXrayThatIgnoresTouches) {
+// On 3:4 and 9:16 windows: the film covers the window, the skeleton at its centre.
+using XrayOnShapes = gametest::OnShapes<Xray>;
+
+TEST_P(XrayOnShapes, ATapOnTheButtonRunsAnEightSecondXrayThatIgnoresTouches) {
     for (const char* prefix : {"fiona_", "ben_"}) {
         SCOPED_TRACE(prefix);
         GameManager::sharedGameManager()->characterPrefix = prefix;
@@ -136,11 +139,11 @@ TEST_F(Xray, ATapOnTheButtonRunsAnEightSecondXrayThatIgnoresTouches) {
         EXPECT_GT(film->getArrival(), screen->background->getArrival());
         EXPECT_EQ(film->getColor(), eng::Color3B::black());
         EXPECT_EQ(film->getOpacity(), 200);
-        EXPECT_EQ(film->boundingBox(), eng::Rect(0, 0, 768, 1024));
+        EXPECT_EQ(film->boundingBox(), eng::Rect(0, 0, W(), H()));
         EXPECT_TRUE(
             showing(screen->skeleton, std::string("Character/") + prefix + "skeleton_base.png"));
         EXPECT_EQ(screen->skeleton->getParent(), film);
-        EXPECT_EQ(screen->skeleton->getPosition(), Vec2(384, 512));
+        EXPECT_EQ(screen->skeleton->getPosition(), Vec2(0.5f * W(), 0.5f * H()));
         EXPECT_TRUE(showing(screen->crack, "4_Treatment/XRayScene/SkeletonCracked.png"));
         EXPECT_EQ(screen->crack->getParent(), screen->skeleton);
         EXPECT_EQ(screen->crack->getZOrder(), 1);
@@ -161,8 +164,8 @@ TEST_F(Xray, ATapOnTheButtonRunsAnEightSecondXrayThatIgnoresTouches) {
         step(1);  // 2 s: the first breath's top
         EXPECT_TRUE(film->isVisible());
         EXPECT_NEAR(film->getScale(), 1.05f, 0.002);
-        EXPECT_NEAR(centreOf(film).x, 384, 0.01);
-        EXPECT_NEAR(centreOf(film).y, 512, 0.01);
+        EXPECT_NEAR(centreOf(film).x, 0.5f * W(), 0.01);
+        EXPECT_NEAR(centreOf(film).y, 0.5f * H(), 0.01);
         tapNode(screen->xrayButton);
         step(3);
         tapNode(screen->xrayButton);
@@ -195,6 +198,9 @@ TEST_F(Xray, ATapOnTheButtonRunsAnEightSecondXrayThatIgnoresTouches) {
 }
 
 // The crack blinks twice a second for as long as the film shows.
+INSTANTIATE_TEST_SUITE_P(Shapes, XrayOnShapes, ::testing::ValuesIn(gametest::kLayoutShapes),
+                         gametest::shapeName);
+
 TEST_F(Xray, TheCrackBlinksTwiceASecond) {
     XrayScene* screen = startSettled();
     ASSERT_TRUE(screen);
