@@ -12,6 +12,7 @@
 
 #include "BenchRatios.h"
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/RenderTexture.h"
 #include "engine/fx/Transitions.h"
@@ -54,7 +55,7 @@ struct Fixture {
         backend = eng::Backend::createOffscreen(kW, kH);
     }
     eng::Renderer& renderer() { return backend->renderer(); }
-    void flush() { SDL_RenderFlush(renderer().sdlRenderer()); }
+    void flush() { SDL_RenderFlush(eng::sdlOf(renderer()).sdlRenderer()); }
 };
 
 eng::Ref<eng::Sprite> fullWindowSprite() {

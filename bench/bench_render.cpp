@@ -11,6 +11,7 @@
 
 #include "BenchRatios.h"
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
 #include "engine/res/Texture.h"
@@ -75,7 +76,7 @@ void drawEngine(benchmark::State& state, Kind kind) {
         root->addChild(s);
     }
     eng::Renderer& r = f.backend->renderer();
-    SDL_Renderer* sdl = r.sdlRenderer();
+    SDL_Renderer* sdl = eng::sdlOf(r).sdlRenderer();
     for (auto _ : state) {
         r.beginFrame();
         root->visit(r, eng::AffineTransform::identity());
@@ -89,8 +90,8 @@ void drawSdl(benchmark::State& state, Kind kind) {
     Fixture f;
     std::vector<Quad> quads = layout(int(state.range(0)), kind);
     eng::Renderer& r = f.backend->renderer();
-    SDL_Renderer* sdl = r.sdlRenderer();
-    SDL_Texture* tex = f.texture->sdlTexture(sdl);
+    SDL_Renderer* sdl = eng::sdlOf(r).sdlRenderer();
+    SDL_Texture* tex = eng::sdlOf(r).sdlTexture(f.texture.get());
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     std::vector<SDL_FRect> dst;
     for (const Quad& q : quads) {
@@ -126,14 +127,14 @@ void BM_Background_Engine(benchmark::State& state) {
     for (auto _ : state) {
         r.beginFrame();
         bg->visit(r, eng::AffineTransform::identity());
-        SDL_RenderFlush(r.sdlRenderer());
+        SDL_RenderFlush(eng::sdlOf(r).sdlRenderer());
     }
 }
 
 void BM_Background_Sdl(benchmark::State& state) {
     eng::setLogToStderr(false);
     auto backend = eng::Backend::createOffscreen(600, 800);
-    SDL_Renderer* sdl = backend->renderer().sdlRenderer();
+    SDL_Renderer* sdl = eng::sdlOf(backend->renderer()).sdlRenderer();
     SDL_Texture* tex =
         SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 768, 1024);
     std::vector<uint32_t> px(768 * 1024, 0xff5ac878u);
@@ -172,7 +173,7 @@ void BM_HoleCpuBlend(benchmark::State& state) {
         r.drawTexture(holeTex, {0, 0, 320, 320}, {320, 320},
                       eng::AffineTransform::translation(200, 300), {255, 255, 255, 255}, blend);
         r.popRenderTarget();
-        SDL_RenderFlush(r.sdlRenderer());
+        SDL_RenderFlush(eng::sdlOf(r).sdlRenderer());
     }
 }
 

@@ -25,6 +25,7 @@
 #include "clinic/MainMenuScene.h"
 #include "engine/base/Random.h"
 #include "engine/platform/DrawRecording.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "frame/GameManager.h"
 #include "treatment/InjectionScene.h"
@@ -247,10 +248,10 @@ void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
         return;
     }
     eng::DrawRecording recording;
-    world.renderer().setRecording(&recording);
+    eng::sdlOf(world.renderer()).setRecording(&recording);
     eng::Director::shared().drawFrame(1.0 / 60.0);
-    world.renderer().setRecording(nullptr);
-    SDL_Renderer* sdl = world.renderer().sdlRenderer();
+    eng::sdlOf(world.renderer()).setRecording(nullptr);
+    SDL_Renderer* sdl = eng::sdlOf(world.renderer()).sdlRenderer();
     for (auto _ : state) {
         recording.replay(sdl);
         SDL_RenderFlush(sdl);

@@ -13,6 +13,7 @@
 
 #include "BenchRatios.h"
 #include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
 
@@ -42,7 +43,7 @@ void BM_FrameStart_Backend(benchmark::State& state) {
         state.SkipWithError("no offscreen surface");
         return;
     }
-    frameStart(state, backend->renderer().sdlRenderer(), w, h);
+    frameStart(state, eng::sdlOf(backend->renderer()).sdlRenderer(), w, h);
 }
 
 void BM_FrameStart_AlignedRows(benchmark::State& state) {

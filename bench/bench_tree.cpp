@@ -13,6 +13,7 @@
 
 #include "BenchRatios.h"
 #include "engine/action/Actions.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/DrawRecording.h"
@@ -97,12 +98,12 @@ void BM_SpriteTree_Sdl(benchmark::State& state) {
     World w(int(state.range(0)));
     eng::DrawRecording recording;
     eng::Renderer& r = w.backend->renderer();
-    r.setRecording(&recording);
+    eng::sdlOf(r).setRecording(&recording);
     eng::Director::shared().drawFrame(1.0 / 60.0);
-    r.setRecording(nullptr);
+    eng::sdlOf(r).setRecording(nullptr);
     for (auto _ : state) {
-        recording.replay(r.sdlRenderer());
-        SDL_RenderFlush(r.sdlRenderer());
+        recording.replay(eng::sdlOf(r).sdlRenderer());
+        SDL_RenderFlush(eng::sdlOf(r).sdlRenderer());
     }
     state.counters["calls"] = double(recording.calls.size());
 }

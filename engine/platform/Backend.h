@@ -1,11 +1,16 @@
 // Backend: the platform below the engine — a window or an offscreen surface to draw on, the
 // renderer over it, the input events of the window and the readback of the last frame.
 //
-// Its SDL2 form comes in two shapes: a real window (an accelerated renderer drawing into a
-// frame texture that is copied to the window on present, so the last frame can always be read
-// back), or an offscreen software surface (SDL_CreateSoftwareRenderer on an RGBA surface) that
-// needs no display and works with SDL_VIDEODRIVER=dummy — headless runs and tests get real
-// pixels from it.
+// Two forms, by the renderer they draw with (Renderer::Kind):
+//   - SDL2 (sdl/SdlBackend.h): a real window, or an offscreen software surface that needs no
+//     display and works with SDL_VIDEODRIVER=dummy — headless runs and tests get real pixels.
+//   - OpenGL ES 2 (gles/GlesBackend.h): the host's current context (the phone), an EGL
+//     surfaceless context of its own (headless on a desktop), or an SDL window's GL context.
+//
+// A rendering context can be lost (the phone's app went to the background): the host makes a
+// new one and tells the backend (contextRecreated); every GPU object of the old one is gone
+// and comes back as Texture describes. A backend with a context of its own can lose it for real
+// (loseContext), as the desktop program and the tests do.
 //
 // The frame is the whole surface; the game plays in its game area (see GameArea), and the
 // renderer's window is that area.
@@ -15,8 +20,8 @@
 // window's close button are the menu key; minimising the window sends the application to the
 // background and restoring it brings it back.
 //
-// Depends on: Renderer, engine/base, SDL2 (inside the .cpp only). Engine thread only; one backend
-// at a time.
+// Depends on: Renderer, engine/base, the forms (inside the .cpp only). Engine thread only; one
+// backend at a time.
 #pragma once
 
 #include <memory>
@@ -25,11 +30,10 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/platform/GameArea.h"
+#include "engine/platform/Renderer.h"
 #include "engine/res/Image.h"
 
 namespace eng {
-
-class Renderer;
 
 struct InputEvent {
     enum class Type {
@@ -52,12 +56,18 @@ class Backend {
 public:
     virtual ~Backend();
 
-    // Opens a window of `width` x `height` pixels. Null (logged) when there is no display or the
-    // size is not positive.
-    static std::unique_ptr<Backend> createWindow(int width, int height, const std::string& title);
-    // An offscreen surface of `width` x `height` pixels; needs no display. Null (logged) when the
-    // size is not positive or SDL fails.
-    static std::unique_ptr<Backend> createOffscreen(int width, int height);
+    // Opens a window of `width` x `height` pixels drawn with `kind`. Null (logged) when there is
+    // no display, no such renderer or the size is not positive.
+    static std::unique_ptr<Backend> createWindow(int width, int height, const std::string& title,
+                                                 Renderer::Kind kind = Renderer::Kind::Sdl);
+    // An offscreen surface of `width` x `height` pixels drawn with `kind`; needs no display (GLES:
+    // an EGL surfaceless context of its own). Null (logged) when the size is not positive or the
+    // form cannot be made here.
+    static std::unique_ptr<Backend> createOffscreen(int width, int height,
+                                                    Renderer::Kind kind = Renderer::Kind::Sdl);
+    // Draws with GLES in the OpenGL ES context current on the calling thread (the host's) on a
+    // frame of `width` x `height` pixels; the host shows the frame. Null (logged) without one.
+    static std::unique_ptr<Backend> createOnCurrentContext(int width, int height);
 
     virtual bool isHeadless() const = 0;
     virtual Renderer& renderer() = 0;
@@ -81,6 +91,15 @@ public:
     bool saveFramePng(const std::string& path);
     // Writes the game area of the last drawn frame as a PNG file (the picture button).
     bool saveGameAreaPng(const std::string& path);
+
+    // The host made a new rendering context, current now, after the old one was lost: the
+    // renderer forgets every GPU object of the old one and sets itself up again. Pictures are
+    // reloaded by whoever owns them (TextureCache::reloadAllTextures). Nothing for SDL forms.
+    virtual void contextRecreated() {}
+    // Destroys the backend's own rendering context and makes a new one current, as a phone does
+    // to an app in the background; contextRecreated() must follow before drawing. False (and
+    // nothing done) for a form without a context of its own (SDL; the host's context).
+    virtual bool loseContext() { return false; }
 
     // The backend that is open, or null (the message box and others ask).
     static Backend* current();

@@ -1,13 +1,11 @@
-// Drawing on SDL2's renderer; see Renderer.h.
+// What both renderer forms share: the target and clip stacks, quad placement and culling; see
+// Renderer.h.
 #include "engine/platform/Renderer.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/platform/DrawRecording.h"
 #include "engine/res/Texture.h"
 
 namespace eng {
@@ -16,75 +14,6 @@ namespace {
 
 Renderer* g_current = nullptr;
 
-// The SDL blend mode that draws `f` exactly (or as the straight-alpha reading of it); false
-// when there is none.
-bool sdlModeFor(BlendFunc f, SDL_BlendMode& out) {
-    using F = BlendFactor;
-    if (f == BlendFunc::normal() || f == BlendFunc{F::One, F::OneMinusSrcAlpha}) {
-        out = SDL_BLENDMODE_BLEND;
-    } else if (f == BlendFunc::additive() || f == BlendFunc{F::One, F::One}) {
-        out = SDL_BLENDMODE_ADD;
-    } else if (f == BlendFunc::replace()) {
-        out = SDL_BLENDMODE_NONE;
-    } else if (f == BlendFunc{F::DstColor, F::Zero} || f == BlendFunc{F::Zero, F::SrcColor}) {
-        out = SDL_BLENDMODE_MOD;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-// The SDL mode nearest to `f`, for paths that cannot composite on the CPU.
-SDL_BlendMode nearestMode(BlendFunc f) {
-    SDL_BlendMode m;
-    if (sdlModeFor(f, m)) return m;
-    if (f.dst == BlendFactor::One) return SDL_BLENDMODE_ADD;
-    if (f.dst == BlendFactor::Zero && f.src == BlendFactor::One) return SDL_BLENDMODE_NONE;
-    return SDL_BLENDMODE_BLEND;
-}
-
-// True when a source with alpha zero leaves the destination as it is under `mode`.
-bool zeroAlphaIsInvisible(SDL_BlendMode mode) {
-    return mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD;
-}
-
-// The weight a blend factor gives, for channel `c` (0-2 colour, 3 alpha); s and d in 0-1.
-inline int factorValue(BlendFactor f, const int* s, const int* d, int c) {
-    switch (f) {
-        case BlendFactor::Zero:
-            return 0;
-        case BlendFactor::One:
-            return 255;
-        case BlendFactor::SrcAlpha:
-            return s[3];
-        case BlendFactor::OneMinusSrcAlpha:
-            return 255 - s[3];
-        case BlendFactor::DstAlpha:
-            return d[3];
-        case BlendFactor::OneMinusDstAlpha:
-            return 255 - d[3];
-        case BlendFactor::SrcColor:
-            return s[c];
-        case BlendFactor::OneMinusSrcColor:
-            return 255 - s[c];
-        case BlendFactor::DstColor:
-            return d[c];
-        case BlendFactor::OneMinusDstColor:
-            return 255 - d[c];
-    }
-    return 0;
-}
-
-// a * b / 255, rounded, for a and b in 0-255.
-inline int mul255(int a, int b) {
-    int t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-SDL_FRect toSdl(const Rect& r) {
-    return {r.origin.x, r.origin.y, r.size.width, r.size.height};
-}
-
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
@@ -92,157 +21,25 @@ Rect intersect(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Whether the box (x0, y0)-(x1, y1) covers any pixel centre of `vis`... loosely: any overlap.
-inline bool overlaps(const Rect& vis, float x0, float y0, float x1, float y1) {
-    return x1 > vis.minX() && x0 < vis.maxX() && y1 > vis.minY() && y0 < vis.maxY() &&
-           vis.size.width > 0 && vis.size.height > 0;
-}
-
-using Call = DrawRecording::Call;
-
-void recordCopy(DrawRecording* rec, Call::Kind kind, SDL_Texture* tex, SDL_BlendMode mode,
-                Color4B tint, const SDL_Rect& src, const SDL_FRect& dst, double angle = 0,
-                int flip = 0, bool cpuBlend = false, bool linear = false) {
-    if (!rec) return;
-    Call c;
-    c.kind = kind;
-    c.texture = tex;
-    c.blendMode = int(mode);
-    c.color = tint;
-    c.rect[0] = src.x;
-    c.rect[1] = src.y;
-    c.rect[2] = src.w;
-    c.rect[3] = src.h;
-    c.dst[0] = dst.x;
-    c.dst[1] = dst.y;
-    c.dst[2] = dst.w;
-    c.dst[3] = dst.h;
-    c.angle = angle;
-    c.flip = flip;
-    c.cpuBlend = cpuBlend;
-    c.linear = linear;
-    rec->calls.push_back(c);
-}
-
-void recordFill(DrawRecording* rec, SDL_BlendMode mode, Color4B color, const SDL_FRect& r) {
-    if (!rec) return;
-    Call c;
-    c.kind = Call::Kind::Fill;
-    c.blendMode = int(mode);
-    c.color = color;
-    c.dst[0] = r.x;
-    c.dst[1] = r.y;
-    c.dst[2] = r.w;
-    c.dst[3] = r.h;
-    rec->calls.push_back(c);
-}
-
-// SDL 2.26's software renderer reads outside the picture it draws from when it fills a large
-// textured triangle: a full-window radial wipe on a 720 x 1280 frame (or 1080 x 1920) crashes
-// it inside SDL_RenderGeometry. Triangles therefore go to SDL in pieces, none of whose edges is
-// longer than this many pixels; SDL's fill rule gives the pieces exactly the pixels of the whole.
-constexpr float kLongestTriangleEdge = 256;
-// Halvings of one triangle at most (a finite triangle on any accepted frame needs far fewer).
-constexpr int kMostHalvings = 32;
-
-SDL_Vertex midway(const SDL_Vertex& p, const SDL_Vertex& q) {
-    auto half = [](Uint8 a, Uint8 b) { return Uint8((int(a) + int(b) + 1) / 2); };
-    return {{(p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2},
-            {half(p.color.r, q.color.r), half(p.color.g, q.color.g), half(p.color.b, q.color.b),
-             half(p.color.a, q.color.a)},
-            {(p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2}};
-}
-
-float squaredLength(const SDL_Vertex& p, const SDL_Vertex& q) {
-    float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
-    return dx * dx + dy * dy;
-}
-
-// Appends triangle (a, b, c) to `out`, halved across its longest edge until no edge is longer
-// than kLongestTriangleEdge.
-void appendInPieces(std::vector<SDL_Vertex>& out, const SDL_Vertex& a, const SDL_Vertex& b,
-                    const SDL_Vertex& c, int halvings = 0) {
-    float ab = squaredLength(a, b), bc = squaredLength(b, c), ca = squaredLength(c, a);
-    float longest = std::max({ab, bc, ca});
-    if (!(longest > kLongestTriangleEdge * kLongestTriangleEdge) || halvings >= kMostHalvings) {
-        out.insert(out.end(), {a, b, c});
-        return;
-    }
-    if (longest == ab) {
-        SDL_Vertex m = midway(a, b);
-        appendInPieces(out, a, m, c, halvings + 1);
-        appendInPieces(out, m, b, c, halvings + 1);
-    } else if (longest == bc) {
-        SDL_Vertex m = midway(b, c);
-        appendInPieces(out, a, b, m, halvings + 1);
-        appendInPieces(out, a, m, c, halvings + 1);
-    } else {
-        SDL_Vertex m = midway(c, a);
-        appendInPieces(out, a, b, m, halvings + 1);
-        appendInPieces(out, m, b, c, halvings + 1);
-    }
-}
-
-// `count` vertices, or, with `indices`, `count` indices into `v`.
-void recordGeometry(DrawRecording* rec, SDL_Texture* tex, SDL_BlendMode mode, Color4B tint,
-                    const SDL_Vertex* v, int count, const int* indices = nullptr) {
-    if (!rec) return;
-    Call c;
-    c.kind = Call::Kind::Geometry;
-    c.texture = tex;
-    c.blendMode = int(mode);
-    c.color = tint;
-    c.firstVertex = int(rec->vertices.size());
-    c.vertexCount = count;
-    for (int i = 0; i < count; ++i) {
-        const SDL_Vertex& s = v[indices ? indices[i] : i];
-        rec->vertices.push_back({s.position.x, s.position.y, s.color.r, s.color.g, s.color.b,
-                                 s.color.a, s.tex_coord.x, s.tex_coord.y});
-    }
-    rec->calls.push_back(c);
-}
-
 }  // namespace
 
 bool BlendFunc::factorFromGl(int v, BlendFactor& out) {
-    switch (v) {
-        case 0:
-            out = BlendFactor::Zero;
-            return true;
-        case 1:
-            out = BlendFactor::One;
-            return true;
-        case 0x300:
-            out = BlendFactor::SrcColor;
-            return true;
-        case 0x301:
-            out = BlendFactor::OneMinusSrcColor;
-            return true;
-        case 0x302:
-            out = BlendFactor::SrcAlpha;
-            return true;
-        case 0x303:
-            out = BlendFactor::OneMinusSrcAlpha;
-            return true;
-        case 0x304:
-            out = BlendFactor::DstAlpha;
-            return true;
-        case 0x305:
-            out = BlendFactor::OneMinusDstAlpha;
-            return true;
-        case 0x306:
-            out = BlendFactor::DstColor;
-            return true;
-        case 0x307:
-            out = BlendFactor::OneMinusDstColor;
-            return true;
-        default:
-            return false;
+    static constexpr BlendFactor kColourFactors[] = {
+        BlendFactor::SrcColor, BlendFactor::OneMinusSrcColor, BlendFactor::SrcAlpha,
+        BlendFactor::OneMinusSrcAlpha, BlendFactor::DstAlpha, BlendFactor::OneMinusDstAlpha,
+        BlendFactor::DstColor, BlendFactor::OneMinusDstColor};
+    if (v == 0 || v == 1) {
+        out = v == 0 ? BlendFactor::Zero : BlendFactor::One;
+        return true;
     }
+    if (v >= 0x300 && v <= 0x307) {
+        out = kColourFactors[v - 0x300];
+        return true;
+    }
+    return false;
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
-    : sdl_(renderer), area_(GameArea::of(width, height)) {
+Renderer::Renderer(int width, int height) : area_(GameArea::of(width, height)) {
     targets_.push_back({nullptr, area_.width, area_.height, {}});
     if (g_current && g_current != this) log("renderer: a second renderer replaces the first");
     g_current = this;
@@ -250,7 +47,6 @@ Renderer::Renderer(SDL_Renderer* renderer, int width, int height)
 
 Renderer::~Renderer() {
     Texture::releaseAllGpu();
-    if (scratch_) SDL_DestroyTexture(scratch_);
     if (g_current == this) g_current = nullptr;
 }
 
@@ -266,404 +62,13 @@ Size Renderer::targetSize() const {
     return {float(top().width), float(top().height)};
 }
 
-void Renderer::applyTarget() {
-    SDL_Texture* t = top().texture ? top().texture->sdlTexture(sdl_) : windowTexture_;
-    SDL_SetRenderTarget(sdl_, t);
-    if (recording_) {
-        Call c;
-        c.kind = Call::Kind::Target;
-        c.texture = t;
-        recording_->calls.push_back(c);
-    }
-    applyViewport();
-    applyClip();
-}
-
-void Renderer::applyViewport() {
-    // A whole-frame window needs none: a target switch leaves the full target as viewport.
-    if (top().texture || area_.isWholeFrame()) return;
-    SDL_Rect r{area_.x, area_.y, area_.width, area_.height};
-    SDL_RenderSetViewport(sdl_, &r);
-    if (recording_) {
-        Call c;
-        c.kind = Call::Kind::Viewport;
-        c.rect[0] = r.x;
-        c.rect[1] = r.y;
-        c.rect[2] = r.w;
-        c.rect[3] = r.h;
-        recording_->calls.push_back(c);
-    }
-}
-
-void Renderer::applyClip() {
-    const auto& clips = top().clips;
-    Call record;
-    record.kind = Call::Kind::Clip;
-    if (clips.empty()) {
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        if (recording_) {
-            record.rect[2] = -1;
-            recording_->calls.push_back(record);
-        }
-        return;
-    }
-    const Rect& c = clips.back();
-    int x0 = int(std::lround(c.minX())), y0 = int(std::lround(c.minY()));
-    int x1 = int(std::lround(c.maxX())), y1 = int(std::lround(c.maxY()));
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    SDL_RenderSetClipRect(sdl_, &r);
-    if (recording_) {
-        record.rect[0] = r.x;
-        record.rect[1] = r.y;
-        record.rect[2] = r.w;
-        record.rect[3] = r.h;
-        recording_->calls.push_back(record);
-    }
-}
-
-Rect Renderer::visibleRect() const {
-    Rect full{0, 0, float(top().width), float(top().height)};
-    if (top().clips.empty()) return full;
-    const Rect& c = top().clips.back();
-    // The clip as SDL applies it: rounded to whole pixels.
-    Rect rounded{std::round(c.minX()), std::round(c.minY()),
-                 std::round(c.maxX()) - std::round(c.minX()),
-                 std::round(c.maxY()) - std::round(c.minY())};
-    return intersect(full, rounded);
-}
-
-void Renderer::recordClear(Color4B color) {
-    if (!recording_) return;
-    Call c;
-    c.kind = Call::Kind::Clear;
-    c.color = color;
-    recording_->calls.push_back(c);
-}
-
-void Renderer::beginFrame(Color4B color) {
-    targets_.resize(1);
-    targets_[0].clips.clear();
-    applyTarget();
-    // Clearing ignores the viewport: it clears the whole frame, and the bands are painted over
-    // it with the viewport lifted for a moment.
-    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(sdl_);
-    recordClear(color);
-    targets_[0].blank = true;
-    targets_[0].clearedTo = color;
-    Rect bands[2];
-    if (int count = area_.bands(bands); count > 0) {
-        SDL_RenderSetViewport(sdl_, nullptr);
-        SDL_RenderSetClipRect(sdl_, nullptr);
-        const Color4B c = GameArea::kBandColour;
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-        if (recording_) {
-            Call full;
-            full.kind = Call::Kind::Viewport;
-            full.rect[2] = -1;
-            recording_->calls.push_back(full);
-        }
-        for (int i = 0; i < count; ++i) {
-            if (bands[i].size.empty()) continue;
-            SDL_FRect r = toSdl(bands[i]);
-            SDL_RenderFillRectF(sdl_, &r);
-            recordFill(recording_, SDL_BLENDMODE_NONE, c, r);
-        }
-        applyViewport();
-        applyClip();
-    }
-    stats_ = {};
-}
-
-void Renderer::setScaleMode(SDL_Texture* texture, Texture* owner, bool linear) {
-    Texture::GpuState& st = owner->gpuState();
-    if (st.linear == int(linear)) return;
-    SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    st.linear = int(linear);
-}
-
-bool Renderer::setBlend(SDL_Texture* texture, Texture* owner, int modeValue, Color4B tint) {
-    SDL_BlendMode mode = SDL_BlendMode(modeValue);
-    Texture::GpuState& st = owner->gpuState();
-    if (st.r != tint.r || st.g != tint.g || st.b != tint.b) {
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        st.r = tint.r;
-        st.g = tint.g;
-        st.b = tint.b;
-    }
-    if (st.a != tint.a) {
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        st.a = tint.a;
-    }
-    if (st.blendMode != int(mode)) {
-        if (SDL_SetTextureBlendMode(texture, mode) != 0) return false;
-        st.blendMode = int(mode);
-    }
-    return true;
-}
-
-void Renderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
-                           const AffineTransform& m, Color4B tint, BlendFunc blend, bool flipX,
-                           bool flipY) {
-    float w = sizePoints.width, h = sizePoints.height;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    bool sdlCan = sdlModeFor(blend, mode);
-    if (!texture || texture->empty() || !(w > 0) || !(h > 0) || !(src.size.width > 0) ||
-        !(src.size.height > 0) || (tint.a == 0 && sdlCan && zeroAlphaIsInvisible(mode)) ||
-        blend == BlendFunc{BlendFactor::Zero, BlendFactor::One}) {
-        ++stats_.culled;
-        return;
-    }
-    const float H = float(top().height);
-    // The picture's axes in SDL pixels per node point: u runs right along its rows, v down its
-    // columns; its top-left corner is node (0, h).
-    float ux = m.a, uy = -m.b;
-    float vx = -m.c, vy = m.d;
-    float ox = m.c * h + m.tx, oy = H - (m.d * h + m.ty);
-    if (flipX) {
-        ox += ux * w;
-        oy += uy * w;
-        ux = -ux;
-        uy = -uy;
-    }
-    if (flipY) {
-        ox += vx * h;
-        oy += vy * h;
-        vx = -vx;
-        vy = -vy;
-    }
-    float Ux = ux * w, Uy = uy * w, Vx = vx * h, Vy = vy * h;
-    float x0 = std::min({ox, ox + Ux, ox + Vx, ox + Ux + Vx});
-    float x1 = std::max({ox, ox + Ux, ox + Vx, ox + Ux + Vx});
-    float y0 = std::min({oy, oy + Uy, oy + Vy, oy + Uy + Vy});
-    float y1 = std::max({oy, oy + Uy, oy + Vy, oy + Uy + Vy});
-    Rect vis = visibleRect();
-    if (!overlaps(vis, x0, y0, x1, y1) || !std::isfinite(x0 + x1 + y0 + y1)) {
-        ++stats_.culled;
-        return;
-    }
-    SDL_Texture* tex = texture->sdlTexture(sdl_);
-    if (!tex) {
-        ++stats_.culled;
-        return;
-    }
-    // The first picture drawn on a target cleared to opaque black blends with black alone.
-    const bool overBlack = top().blank && top().clearedTo == Color4B{0, 0, 0, 255};
-    touchTarget();
-
-    if (!sdlCan) {
-        // Picture pixel (px, py) to SDL pixels.
-        float sx = w / src.size.width, sy = h / src.size.height;
-        AffineTransform a{ux * sx, uy * sx, vx * sy, vy * sy, 0, 0};
-        a.tx = ox - (a.a * src.origin.x + a.c * src.origin.y);
-        a.ty = oy - (a.b * src.origin.x + a.d * src.origin.y);
-        cpuBlendQuad(texture, src, a, tint, blend);
-        return;
-    }
-    // An opaque picture at full opacity covers what is under it: copying is the same, and
-    // cheaper than blending.
-    if (mode == SDL_BLENDMODE_BLEND && tint.a == 255 && texture->isOpaque()) {
-        mode = SDL_BLENDMODE_NONE;
-    } else if (mode == SDL_BLENDMODE_BLEND && overBlack && texture->isOpaque()) {
-        // Over black, an opaque picture at opacity a shows its colours times a: a copy tinted
-        // that much darker (a faint full-window background costs a plain copy, not a blend).
-        auto darker = [a = tint.a](uint8_t c) { return uint8_t((int(c) * a + 127) / 255); };
-        tint = {darker(tint.r), darker(tint.g), darker(tint.b), 255};
-        mode = SDL_BLENDMODE_NONE;
-    }
-    setBlend(tex, texture, mode, tint);
-    // Texture rects are in the picture's pixels; the SDL texture may hold it at another size.
-    float kx = float(texture->gpuWidth()) / float(texture->pixelWidth());
-    float ky = float(texture->gpuHeight()) / float(texture->pixelHeight());
-    int sx0 = int(std::lround(src.minX() * kx)), sy0 = int(std::lround(src.minY() * ky));
-    int sx1 = int(std::lround(src.maxX() * kx)), sy1 = int(std::lround(src.maxY() * ky));
-    SDL_Rect srcRect{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
-
-    if (uy == 0 && vx == 0) {
-        // Axis-aligned.
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        if (ux > 0 && vy > 0) {
-            // Within half a pixel of the texture's own size it is drawn 1:1 on whole pixels:
-            // SDL then blits without scaling. Half a pixel itself counts: a picture held at
-            // round(437.5) = 438 pixels for a 437.5-point size is that picture unscaled.
-            bool unscaled = std::fabs(dst.w - float(srcRect.w)) <= 0.5f &&
-                            std::fabs(dst.h - float(srcRect.h)) <= 0.5f;
-            if (unscaled) {
-                dst = {std::round(dst.x), std::round(dst.y), float(srcRect.w), float(srcRect.h)};
-            } else {
-                // SDL's linear stretch is both smoother and about twice as fast as its nearest
-                // scaled blit; rotation stays nearest, where linear costs three times as much.
-                setScaleMode(tex, texture, true);
-            }
-            SDL_RenderCopyF(sdl_, tex, &srcRect, &dst);
-            recordCopy(recording_, Call::Kind::Copy, tex, mode, tint, srcRect, dst, 0, 0, false,
-                       texture->gpuState().linear != 0);
-            ++stats_.copies;
-        } else {
-            int flip = (ux < 0 ? SDL_FLIP_HORIZONTAL : 0) | (vy < 0 ? SDL_FLIP_VERTICAL : 0);
-            setScaleMode(tex, texture, false);
-            SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-            recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, 0.0, flip);
-            ++stats_.copiesEx;
-        }
-        return;
-    }
-    float lu = std::sqrt(Ux * Ux + Uy * Uy), lv = std::sqrt(Vx * Vx + Vy * Vy);
-    float dot = Ux * Vx + Uy * Vy;
-    if (std::fabs(dot) <= 1e-4f * lu * lv && lu > 0 && lv > 0) {
-        // A rotation of the (possibly mirrored, scaled) picture about its centre.
-        float det = Ux * Vy - Uy * Vx;
-        bool mirrored = det < 0;
-        double angle = mirrored ? std::atan2(-Uy, -Ux) : std::atan2(Uy, Ux);
-        float cx = ox + (Ux + Vx) * 0.5f, cy = oy + (Uy + Vy) * 0.5f;
-        SDL_FRect dst{cx - lu * 0.5f, cy - lv * 0.5f, lu, lv};
-        double degrees = double(radiansToDegrees(float(angle)));
-        int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-        setScaleMode(tex, texture, false);
-        SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, degrees, nullptr, SDL_RendererFlip(flip));
-        recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, degrees, flip);
-        ++stats_.copiesEx;
-        return;
-    }
-    // Skewed: only triangles can draw it.
-    float tw = float(texture->pixelWidth()), th = float(texture->pixelHeight());
-    float s0 = src.minX() / tw, s1 = src.maxX() / tw;
-    float t0 = src.minY() / th, t1 = src.maxY() / th;
-    SDL_Color c{tint.r, tint.g, tint.b, tint.a};
-    // The geometry path takes its tint from the vertices.
-    setBlend(tex, texture, mode, {255, 255, 255, 255});
-    SDL_Vertex v[4] = {
-        {{ox, oy}, c, {s0, t0}},
-        {{ox + Ux, oy + Uy}, c, {s1, t0}},
-        {{ox + Vx, oy + Vy}, c, {s0, t1}},
-        {{ox + Ux + Vx, oy + Uy + Vy}, c, {s1, t1}},
-    };
-    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    renderGeometry(tex, mode, {255, 255, 255, 255}, v, 6, kIndices);
-    ++stats_.geometry;
-}
-
-void Renderer::fillRect(Size size, const AffineTransform& m, Color4B color, BlendFunc blend) {
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    bool sdlCan = sdlModeFor(blend, mode);
-    if (!(size.width > 0) || !(size.height > 0) ||
-        (color.a == 0 && sdlCan && zeroAlphaIsInvisible(mode))) {
-        ++stats_.culled;
-        return;
-    }
-    const float H = float(top().height);
-    float w = size.width, h = size.height;
-    float ux = m.a * w, uy = -m.b * w, vx = -m.c * h, vy = m.d * h;
-    float ox = m.c * h + m.tx, oy = H - (m.d * h + m.ty);
-    float x0 = std::min({ox, ox + ux, ox + vx, ox + ux + vx});
-    float x1 = std::max({ox, ox + ux, ox + vx, ox + ux + vx});
-    float y0 = std::min({oy, oy + uy, oy + vy, oy + uy + vy});
-    float y1 = std::max({oy, oy + uy, oy + vy, oy + uy + vy});
-    Rect vis = visibleRect();
-    if (!overlaps(vis, x0, y0, x1, y1) || !std::isfinite(x0 + x1 + y0 + y1)) {
-        ++stats_.culled;
-        return;
-    }
-    touchTarget();
-    ++stats_.fills;
-    if (!sdlCan) {
-        AffineTransform a{ux / w, uy / w, vx / h, vy / h, ox, oy};
-        cpuBlendQuad(nullptr, Rect{0, 0, w, h}, a, color, blend);
-        return;
-    }
-    if (uy == 0 && vx == 0) {
-        SDL_SetRenderDrawBlendMode(sdl_, mode);
-        SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-        SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderFillRectF(sdl_, &r);
-        recordFill(recording_, mode, color, r);
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(sdl_, mode);
-    SDL_Color c{color.r, color.g, color.b, color.a};
-    SDL_Vertex v[4] = {
-        {{ox, oy}, c, {0, 0}},
-        {{ox + ux, oy + uy}, c, {0, 0}},
-        {{ox + vx, oy + vy}, c, {0, 0}},
-        {{ox + ux + vx, oy + uy + vy}, c, {0, 0}},
-    };
-    static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    renderGeometry(nullptr, mode, color, v, 6, kIndices);
-}
-
-void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendFunc blend) {
-    if (!vertices || count < 3) return;
-    count -= count % 3;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    if (!sdlModeFor(blend, mode)) {
-        logOnce("renderer-triangles-blend",
-                "renderer: triangles cannot use blend (%d, %d); drawing the nearest SDL mode",
-                int(blend.src), int(blend.dst));
-        mode = nearestMode(blend);
-    }
-    SDL_Texture* tex = nullptr;
-    if (texture) {
-        tex = texture->sdlTexture(sdl_);
-        if (!tex) {
-            ++stats_.culled;
-            return;
-        }
-    }
-    const float H = float(top().height);
-    scratchVertices_.resize(size_t(count));
-    float x0 = vertices[0].position.x, x1 = x0;
-    float y0 = H - vertices[0].position.y, y1 = y0;
-    bool anyVisible = false;
-    for (int i = 0; i < count; ++i) {
-        const Vertex& in = vertices[i];
-        SDL_Vertex& out = scratchVertices_[size_t(i)];
-        out.position = {in.position.x, H - in.position.y};
-        out.color = {in.color.r, in.color.g, in.color.b, in.color.a};
-        out.tex_coord = {in.texCoord.x, in.texCoord.y};
-        x0 = std::min(x0, out.position.x);
-        x1 = std::max(x1, out.position.x);
-        y0 = std::min(y0, out.position.y);
-        y1 = std::max(y1, out.position.y);
-        anyVisible = anyVisible || in.color.a != 0 || !zeroAlphaIsInvisible(mode);
-        if (!std::isfinite(out.position.x) || !std::isfinite(out.position.y)) {
-            ++stats_.culled;
-            return;
-        }
-    }
-    if (!anyVisible || !overlaps(visibleRect(), x0, y0, x1, y1)) {
-        ++stats_.culled;
-        return;
-    }
-    touchTarget();
-    if (tex) {
-        setBlend(tex, texture, mode, {255, 255, 255, 255});
-    } else {
-        SDL_SetRenderDrawBlendMode(sdl_, mode);
-    }
-    renderGeometry(tex, mode, {255, 255, 255, 255}, scratchVertices_.data(), count);
-    ++stats_.geometry;
-}
-
-void Renderer::renderGeometry(SDL_Texture* texture, int sdlBlendMode, Color4B tint,
-                              const SDL_Vertex* vertices, int count, const int* indices) {
-    pieceVertices_.clear();
-    for (int i = 0; i + 2 < count; i += 3) {
-        auto at = [&](int k) -> const SDL_Vertex& { return vertices[indices ? indices[k] : k]; };
-        appendInPieces(pieceVertices_, at(i), at(i + 1), at(i + 2));
-    }
-    int pieces = int(pieceVertices_.size());
-    SDL_RenderGeometry(sdl_, texture, pieceVertices_.data(), pieces, nullptr, 0);
-    recordGeometry(recording_, texture, SDL_BlendMode(sdlBlendMode), tint, pieceVertices_.data(),
-                   pieces);
-}
-
 void Renderer::pushRenderTarget(Texture* target) {
-    if (!target || !target->isRenderTarget() || !target->sdlTexture(sdl_)) {
+    if (!target || !target->isRenderTarget() || !target->gpuObject(*this)) {
         log("renderer: refused a render target that is not one");
         targets_.push_back(top());
         return;
     }
+    endRun();
     targets_.push_back({target, target->pixelWidth(), target->pixelHeight(), {}});
     applyTarget();
 }
@@ -673,43 +78,19 @@ void Renderer::popRenderTarget() {
         log("renderer: popRenderTarget without a matching push");
         return;
     }
+    endRun();
     targets_.pop_back();
     applyTarget();
 }
 
-void Renderer::clear(Color4B color) {
-    touchTarget();
-    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-    if (top().clips.empty()) {
-        top().blank = true;
-        top().clearedTo = color;
-    }
-    // SDL clears the whole target whatever the viewport: a window with bands is filled instead.
-    if (top().clips.empty() && (top().texture || area_.isWholeFrame())) {
-        SDL_RenderClear(sdl_);
-        recordClear(color);
-        return;
-    }
-    Rect vis = visibleRect();
-    if (vis.size.width <= 0 || vis.size.height <= 0) return;
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_FRect r = toSdl(vis);
-    SDL_RenderFillRectF(sdl_, &r);
-    recordFill(recording_, SDL_BLENDMODE_NONE, color, r);
-}
-
-void Renderer::touchTarget() {
-    if (top().texture) top().texture->markDrawnInto();
-    top().blank = false;
-}
-
 void Renderer::pushClip(const Rect& rect) {
     const float H = float(top().height);
-    Rect sdlRect{rect.minX(), H - rect.maxY(), std::max(0.0f, rect.size.width),
-                 std::max(0.0f, rect.size.height)};
+    Rect pixels{rect.minX(), H - rect.maxY(), std::max(0.0f, rect.size.width),
+                std::max(0.0f, rect.size.height)};
     auto& clips = top().clips;
-    Rect combined = clips.empty() ? sdlRect : intersect(clips.back(), sdlRect);
+    Rect combined = clips.empty() ? pixels : intersect(clips.back(), pixels);
     clips.push_back(combined);
+    endRun();
     applyClip();
 }
 
@@ -720,132 +101,75 @@ void Renderer::popClip() {
         return;
     }
     clips.pop_back();
+    endRun();
     applyClip();
+}
+
+bool Renderer::clipPixels(int& x, int& y, int& w, int& h) const {
+    const auto& clips = top().clips;
+    if (clips.empty()) return false;
+    const Rect& c = clips.back();
+    int x0 = int(std::lround(c.minX())), y0 = int(std::lround(c.minY()));
+    int x1 = int(std::lround(c.maxX())), y1 = int(std::lround(c.maxY()));
+    x = x0;
+    y = y0;
+    w = std::max(0, x1 - x0);
+    h = std::max(0, y1 - y0);
+    return true;
+}
+
+Rect Renderer::visibleRect() const {
+    Rect full{0, 0, float(top().width), float(top().height)};
+    int x, y, w, h;
+    if (!clipPixels(x, y, w, h)) return full;
+    return intersect(full, Rect{float(x), float(y), float(w), float(h)});
 }
 
 bool Renderer::readPixels(Image& out) {
     return readPixels(0, 0, top().width, top().height, out);
 }
 
-bool Renderer::readPixels(int x, int y, int w, int h, Image& out) {
-    out = {};
-    if (w <= 0 || h <= 0) return false;
-    Image img(w, h);
-    // SDL reads in the target's own pixels (not the viewport's), within the viewport.
-    SDL_Rect r{x, y, w, h};
-    if (!top().texture) {
-        r.x += area_.x;
-        r.y += area_.y;
+Renderer::Placement Renderer::place(float w, float h, const AffineTransform& m, bool flipX,
+                                    bool flipY) const {
+    const float H = float(top().height);
+    Placement p;
+    // The picture's axes in target pixels per node point: u runs right along its rows, v down
+    // its columns; its top-left corner is node (0, h).
+    float ux = m.a, uy = -m.b;
+    float vx = -m.c, vy = m.d;
+    p.ox = m.c * h + m.tx;
+    p.oy = H - (m.d * h + m.ty);
+    if (flipX) {
+        p.ox += ux * w;
+        p.oy += uy * w;
+        ux = -ux;
+        uy = -uy;
     }
-    if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
-        log("renderer: cannot read pixels: %s", SDL_GetError());
-        return false;
+    if (flipY) {
+        p.ox += vx * h;
+        p.oy += vy * h;
+        vx = -vx;
+        vy = -vy;
     }
-    out = std::move(img);
-    return true;
+    p.ux = ux;
+    p.uy = uy;
+    p.vx = vx;
+    p.vy = vy;
+    p.Ux = ux * w;
+    p.Uy = uy * w;
+    p.Vx = vx * h;
+    p.Vy = vy * h;
+    p.x0 = std::min({p.ox, p.ox + p.Ux, p.ox + p.Vx, p.ox + p.Ux + p.Vx});
+    p.x1 = std::max({p.ox, p.ox + p.Ux, p.ox + p.Vx, p.ox + p.Ux + p.Vx});
+    p.y0 = std::min({p.oy, p.oy + p.Uy, p.oy + p.Vy, p.oy + p.Uy + p.Vy});
+    p.y1 = std::max({p.oy, p.oy + p.Uy, p.oy + p.Vy, p.oy + p.Uy + p.Vy});
+    return p;
 }
 
-bool Renderer::readFrame(Image& out) {
-    return readSdlTexture(windowTexture_, area_.frameWidth, area_.frameHeight, out);
-}
-
-void Renderer::clearSdlTexture(SDL_Texture* texture) {
-    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-    SDL_SetRenderTarget(sdl_, texture);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
-    SDL_RenderClear(sdl_);
-    SDL_SetRenderTarget(sdl_, previous);
-    applyViewport();
-    applyClip();
-}
-
-bool Renderer::readSdlTexture(SDL_Texture* texture, int w, int h, Image& out) {
-    SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-    SDL_SetRenderTarget(sdl_, texture);
-    // All of it: the window's viewport stays on while the window is the target already.
-    SDL_RenderSetViewport(sdl_, nullptr);
-    Image img(w, h);
-    bool ok =
-        SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) == 0;
-    SDL_SetRenderTarget(sdl_, previous);
-    applyViewport();
-    applyClip();
-    if (!ok) {
-        log("renderer: cannot read a render target or the frame: %s", SDL_GetError());
-        return false;
-    }
-    out = std::move(img);
-    return true;
-}
-
-void Renderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTransform& toSdl,
-                            Color4B tint, BlendFunc blend) {
-    const Image* pixels = texture ? texture->cpuPixels() : nullptr;
-    if (texture && !pixels) return;
-    ++stats_.cpuBlends;
-    Rect box = intersect(toSdl.apply(src), visibleRect());
-    int x0 = int(std::floor(box.minX())), y0 = int(std::floor(box.minY()));
-    int x1 = int(std::ceil(box.maxX())), y1 = int(std::ceil(box.maxY()));
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, top().width);
-    y1 = std::min(y1, top().height);
-    int w = x1 - x0, h = y1 - y0;
-    if (w <= 0 || h <= 0) return;
-    Image dst;
-    if (!readPixels(x0, y0, w, h, dst)) return;
-
-    // Each target pixel centre maps back into the picture; the mapping steps by (inv.a, inv.b)
-    // along a row.
-    AffineTransform inv = toSdl.inverted();
-    const float sx0 = src.minX(), sx1 = src.maxX(), sy0 = src.minY(), sy1 = src.maxY();
-    const int tint4[4] = {tint.r, tint.g, tint.b, tint.a};
-    const bool maskByAlpha = blend == BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha};
-    for (int y = 0; y < h; ++y) {
-        Vec2 p = inv.apply(Vec2{float(x0) + 0.5f, float(y0 + y) + 0.5f});
-        uint8_t* dp = &dst.rgba[size_t(y) * size_t(w) * 4];
-        for (int x = 0; x < w; ++x, p.x += inv.a, p.y += inv.b, dp += 4) {
-            if (p.x < sx0 || p.x >= sx1 || p.y < sy0 || p.y >= sy1) continue;
-            int sc[4] = {tint4[0], tint4[1], tint4[2], tint4[3]};
-            if (pixels) {
-                int px = std::clamp(int(p.x), 0, pixels->width - 1);
-                int py = std::clamp(int(p.y), 0, pixels->height - 1);
-                const uint8_t* tp =
-                    &pixels->rgba[(size_t(py) * size_t(pixels->width) + size_t(px)) * 4];
-                for (int c = 0; c < 4; ++c) sc[c] = mul255(sc[c], tp[c]);
-            }
-            if (maskByAlpha) {
-                // The dark layer's hole: the destination times the source alpha.
-                for (int c = 0; c < 4; ++c) dp[c] = uint8_t(mul255(dp[c], sc[3]));
-                continue;
-            }
-            const int dc[4] = {dp[0], dp[1], dp[2], dp[3]};
-            for (int c = 0; c < 4; ++c) {
-                int v = mul255(sc[c], factorValue(blend.src, sc, dc, c)) +
-                        mul255(dc[c], factorValue(blend.dst, sc, dc, c));
-                dp[c] = uint8_t(std::min(v, 255));
-            }
-        }
-    }
-    if (!scratch_ || scratchW_ < w || scratchH_ < h) {
-        if (scratch_) SDL_DestroyTexture(scratch_);
-        scratchW_ = std::max(w, scratchW_);
-        scratchH_ = std::max(h, scratchH_);
-        scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     scratchW_, scratchH_);
-        if (!scratch_) {
-            log("renderer: cannot create the blend scratch texture: %s", SDL_GetError());
-            scratchW_ = scratchH_ = 0;
-            return;
-        }
-        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
-    }
-    SDL_Rect part{0, 0, w, h};
-    SDL_UpdateTexture(scratch_, &part, dst.rgba.data(), w * 4);
-    SDL_Rect at{x0, y0, w, h};
-    SDL_RenderCopy(sdl_, scratch_, &part, &at);
-    recordCopy(recording_, Call::Kind::Copy, scratch_, SDL_BLENDMODE_NONE, {255, 255, 255, 255},
-               part, SDL_FRect{float(x0), float(y0), float(w), float(h)}, 0, 0, true);
+bool Renderer::shows(const Placement& p) const {
+    Rect vis = visibleRect();
+    return std::isfinite(p.x0 + p.x1 + p.y0 + p.y1) && p.x1 > vis.minX() && p.x0 < vis.maxX() &&
+           p.y1 > vis.minY() && p.y0 < vis.maxY() && vis.size.width > 0 && vis.size.height > 0;
 }
 
 }  // namespace eng

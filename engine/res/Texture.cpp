@@ -1,4 +1,4 @@
-// Textures on SDL; see Texture.h.
+// Textures and their renderer objects; see Texture.h.
 #include "engine/res/Texture.h"
 
 #include <SDL.h>
@@ -58,26 +58,11 @@ Image resample(const Image& image, int w, int h) {
     return out;
 }
 
-// A static ARGB8888 texture (the software surface's own format: the fastest blits) holding
-// `image`, resampled to w x h when that differs from its size.
-SDL_Texture* uploadImage(SDL_Renderer* renderer, const Image& original, int w, int h) {
-    Image scaled;
-    const Image* image = &original;
-    if (w != original.width || h != original.height) {
-        scaled = resample(original, w, h);
-        if (!scaled.empty()) image = &scaled;
-    }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       image->width, image->height);
-    if (!t) {
-        log("texture: cannot create %dx%d: %s", image->width, image->height, SDL_GetError());
-        return nullptr;
-    }
-    std::vector<uint8_t> argb(image->rgba.size());
-    SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(),
-                      image->width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image->width * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), image->width * 4);
-    return t;
+// `image` at w x h, resampled when that differs from its size.
+Image atSize(const Image& image, int w, int h) {
+    if (w == image.width && h == image.height) return image;
+    Image scaled = resample(image, w, h);
+    return scaled.empty() ? image : scaled;
 }
 
 }  // namespace
@@ -108,7 +93,7 @@ Ref<Texture> Texture::createFromFile(const std::string& path, std::string* error
     t->width_ = img.width;
     t->height_ = img.height;
     t->pending_ = std::move(img);
-    if (Renderer* r = Renderer::current()) t->sdlTexture(r->sdlRenderer());
+    if (Renderer* r = Renderer::current()) t->gpuObject(*r);
     return t;
 }
 
@@ -122,7 +107,7 @@ Ref<Texture> Texture::createFromImage(const Image& image, Units units) {
     t->width_ = image.width;
     t->height_ = image.height;
     t->pending_ = image;
-    if (Renderer* r = Renderer::current()) t->sdlTexture(r->sdlRenderer());
+    if (Renderer* r = Renderer::current()) t->gpuObject(*r);
     return t;
 }
 
@@ -137,7 +122,7 @@ Ref<Texture> Texture::createRenderTarget(int widthPixels, int heightPixels) {
     t->units_ = Units::Pixels;
     t->width_ = widthPixels;
     t->height_ = heightPixels;
-    if (Renderer* r = Renderer::current()) t->sdlTexture(r->sdlRenderer());
+    if (Renderer* r = Renderer::current()) t->gpuObject(*r);
     return t;
 }
 
@@ -162,17 +147,17 @@ float Texture::contentScaleFactor() {
     return g_contentScale;
 }
 
-SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer) {
-    if (empty() || !renderer) return nullptr;
+TextureObject* Texture::gpuObject(Renderer& renderer) {
+    if (empty()) return nullptr;
     // A Design picture is kept at the resolution it is shown at (see gpuSizeFor), which depends
     // on the content scale factor: a new factor re-makes it.
-    if (gpu_ && gpuOwner_ == renderer &&
+    if (gpu_ && gpuOwner_ == &renderer &&
         (units_ != Units::Design || gpuFactor_ == g_contentScale)) {
-        return gpu_;
+        return gpu_.get();
     }
     releaseGpu();
     if (!makeGpu(renderer)) return nullptr;
-    return gpu_;
+    return gpu_.get();
 }
 
 void Texture::gpuSizeFor(float factor, int& w, int& h) const {
@@ -183,8 +168,7 @@ void Texture::gpuSizeFor(float factor, int& w, int& h) const {
     h = std::clamp(int(std::lround(height_ / factor)), 1, kMaxTextureSide);
 }
 
-bool Texture::makeGpu(SDL_Renderer* renderer) {
-    gpuState_ = {};
+bool Texture::makeGpu(Renderer& renderer) {
     opaque_ = false;
     int gpuW = width_, gpuH = height_;
     gpuSizeFor(g_contentScale, gpuW, gpuH);
@@ -202,42 +186,29 @@ bool Texture::makeGpu(SDL_Renderer* renderer) {
                     return false;
                 }
             }
-            gpu_ = uploadImage(renderer, pending_, gpuW, gpuH);
+            gpu_ = renderer.createTexture(atSize(pending_, gpuW, gpuH));
             opaque_ = allOpaque(pending_);
-            // The SDL texture holds the pixels now; the file can give them again.
+            // The GPU object holds the pixels now; the file can give them again.
             pending_ = {};
             break;
         case Kind::Pixels:
-            gpu_ = uploadImage(renderer, pending_, gpuW, gpuH);
+            gpu_ = renderer.createTexture(atSize(pending_, gpuW, gpuH));
             opaque_ = allOpaque(pending_);
             break;
-        case Kind::Target: {
-            gpu_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     width_, height_);
-            if (!gpu_) {
-                log("texture: cannot create render target %dx%d: %s", width_, height_,
-                    SDL_GetError());
-                return false;
-            }
-            if (Renderer* r = Renderer::current(); r && r->sdlRenderer() == renderer) {
-                r->clearSdlTexture(gpu_);
-            }
+        case Kind::Target:
+            gpu_ = renderer.createTarget(width_, height_);
             break;
-        }
     }
     if (!gpu_) return false;
-    gpuOwner_ = renderer;
+    gpuOwner_ = &renderer;
     gpuFactor_ = g_contentScale;
-    SDL_QueryTexture(gpu_, nullptr, nullptr, &gpuWidth_, &gpuHeight_);
     return true;
 }
 
 void Texture::releaseGpu() {
     if (gpu_ && kind_ == Kind::Target) ++contentLosses_;
-    if (gpu_) SDL_DestroyTexture(gpu_);
-    gpu_ = nullptr;
+    gpu_.reset();
     gpuOwner_ = nullptr;
-    gpuState_ = {};
     ++generation_;
 }
 
@@ -259,9 +230,8 @@ bool Texture::readPixels(Image& out) {
             return out.width == width_ && out.height == height_;
         case Kind::Target: {
             Renderer* r = Renderer::current();
-            if (!r) return false;
-            SDL_Texture* t = sdlTexture(r->sdlRenderer());
-            return t && r->readSdlTexture(t, width_, height_, out);
+            TextureObject* t = r ? gpuObject(*r) : nullptr;
+            return t && r->readTexture(*t, out);
         }
     }
     return false;
@@ -285,12 +255,8 @@ bool Texture::writePixels(const Image& image) {
         return false;
     }
     Renderer* r = Renderer::current();
-    SDL_Texture* t = r ? sdlTexture(r->sdlRenderer()) : nullptr;
-    if (!t) return false;
-    std::vector<uint8_t> argb(image.rgba.size());
-    SDL_ConvertPixels(width_, height_, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width_ * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), width_ * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), width_ * 4);
+    TextureObject* t = r ? gpuObject(*r) : nullptr;
+    if (!t || !r->writeTexture(*t, image)) return false;
     ++generation_;
     return true;
 }
@@ -312,7 +278,7 @@ bool Texture::reload() {
     width_ = img.width;
     height_ = img.height;
     pending_ = std::move(img);
-    if (Renderer* r = Renderer::current()) sdlTexture(r->sdlRenderer());
+    if (Renderer* r = Renderer::current()) gpuObject(*r);
     return true;
 }
 

@@ -12,23 +12,25 @@
 // cheaper in SDL's software renderer than a scaled one). Texture rects stay in the picture's own
 // pixels; the renderer maps them.
 //
-// The GPU-side object belongs to the renderer that is current (Renderer::current()); it is made
-// when the texture is first needed there. A texture made before any renderer exists keeps its
-// pixels until then. When the renderer goes away, a file texture reloads its file the next time
-// it is drawn, a pixel texture re-uploads its pixels and a render target comes back cleared
-// (contentLosses() counts those times, so its RenderTexture knows to draw it again).
+// The GPU-side object (Renderer::TextureObject: an SDL texture, or a GL texture with its
+// framebuffer) belongs to the renderer that is current (Renderer::current()); it is made when
+// the texture is first needed there. A texture made before any renderer exists keeps its pixels
+// until then. When the renderer or its rendering context goes away, a file texture reloads its
+// file the next time it is drawn, a pixel texture re-uploads its pixels and a render target
+// comes back cleared (contentLosses() counts those times, so its RenderTexture knows to draw it
+// again).
 //
-// Depends on: engine/base, engine/res/Image.h, SDL2 (inside the .cpp only). Engine thread only.
+// Depends on: engine/base, engine/res/Image.h, the Renderer interface, SDL2 (resampling, inside
+// the .cpp only). Engine thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/platform/TextureObject.h"
 #include "engine/res/Image.h"
-
-struct SDL_Texture;
-struct SDL_Renderer;
 
 namespace eng {
 
@@ -91,25 +93,17 @@ public:
     static float contentScaleFactor();
 
     // --- for the renderer -------------------------------------------------------------------
-    // The SDL texture on `renderer`, made on first use; null for an empty texture or on failure.
-    SDL_Texture* sdlTexture(SDL_Renderer* renderer);
-    // Drops the SDL texture (its renderer is going away); see the class comment.
+    // The renderer's object for this texture, made on first use; null for an empty texture or on
+    // failure.
+    TextureObject* gpuObject(Renderer& renderer);
+    // Drops the GPU object (its renderer or rendering context is going away); see the class
+    // comment.
     void releaseGpu();
     // releaseGpu on every live texture.
     static void releaseAllGpu();
     // The pixels as the CPU blend path reads them (cached until the texture changes); null for
     // an empty texture or when they cannot be read.
     const Image* cpuPixels();
-    // Tint and blend last set on the SDL texture, so that unchanged state is not set again.
-    struct GpuState {
-        uint8_t r = 255, g = 255, b = 255, a = 255;
-        int blendMode = -1;
-        int linear = 0;  // SDL textures start with nearest sampling
-    };
-    GpuState& gpuState() { return gpuState_; }
-    // The SDL texture's size (valid after sdlTexture returned it); see the class comment.
-    int gpuWidth() const { return gpuWidth_; }
-    int gpuHeight() const { return gpuHeight_; }
     // True when every pixel of the uploaded picture is fully opaque (render targets: never), so
     // a normal blend at full opacity can be a plain copy.
     bool isOpaque() const { return opaque_; }
@@ -122,7 +116,7 @@ public:
 private:
     enum class Kind { Empty, File, Pixels, Target };
 
-    bool makeGpu(SDL_Renderer* renderer);
+    bool makeGpu(Renderer& renderer);
     // The SDL texture size for a content scale factor.
     void gpuSizeFor(float factor, int& w, int& h) const;
 
@@ -133,13 +127,10 @@ private:
     std::string path_;
     // Pixels waiting for a renderer (File and Pixels kinds), or kept for re-upload (Pixels).
     Image pending_;
-    SDL_Texture* gpu_ = nullptr;
-    SDL_Renderer* gpuOwner_ = nullptr;
+    std::unique_ptr<TextureObject> gpu_;
+    Renderer* gpuOwner_ = nullptr;
     float gpuFactor_ = 0;
-    int gpuWidth_ = 0;
-    int gpuHeight_ = 0;
     bool opaque_ = false;
-    GpuState gpuState_;
     uint64_t generation_ = 0;
     uint64_t contentLosses_ = 0;
     // A CPU copy of the pixels for the CPU blend path, valid while cpuGeneration_ == generation_.

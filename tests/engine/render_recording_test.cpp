@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/DrawRecording.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/Renderer.h"
 #include "engine/res/Texture.h"
 
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override { setLogToStderr(true); }
 
-    Renderer& r() { return backend->renderer(); }
+    SdlRenderer& r() { return static_cast<SdlRenderer&>(backend->renderer()); }
 
     // A frame that goes down every path: plain, flipped, rotated and skewed copies, tinted and
     // additive ones, fills (plain and rotated), triangles, a clip, and a render target with a

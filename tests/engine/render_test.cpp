@@ -267,7 +267,7 @@ TEST_F(RenderTest, ContentScaleFactorTurnsTexturePixelsIntoPoints) {
     EXPECT_TRUE(near(f.atPoint(50, 56), kBlack));
     // The picture is held at the size it is shown at: an unscaled sprite is a plain copy.
     EXPECT_EQ(r().stats().copies, 1);
-    EXPECT_EQ(tex->gpuWidth(), 20);
+    EXPECT_EQ(tex->gpuObject(r())->width, 20);
     // A picture with detail keeps it: the quadrants of a 40 x 40 picture, shown 20 x 20.
     auto q = Sprite::createWithTexture(Texture::createFromImage(quadrants(40, 40)));
     q->setPosition(50, 50);
