@@ -12,12 +12,12 @@
 
 #include "BenchRatios.h"
 #include "engine/base/Log.h"
-#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/RenderTexture.h"
 #include "engine/fx/Transitions.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/res/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

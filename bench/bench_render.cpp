@@ -11,9 +11,9 @@
 
 #include "BenchRatios.h"
 #include "engine/base/Log.h"
-#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/res/Texture.h"
 #include "engine/scene/Sprite.h"
 

@@ -13,11 +13,11 @@
 
 #include "BenchRatios.h"
 #include "engine/action/Actions.h"
-#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/DrawRecording.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/res/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

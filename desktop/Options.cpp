@@ -42,7 +42,7 @@ const char* usageText() {
     return "usage: dokkly [--size WxH] [--headless] [--script FILE] [--trace FILE]\n"
            "              [--screenshots DIR] [--gallery DIR] [--seed N]\n"
            "              [--ads off|simulate|fail] [--resources DIR] [--mute]\n"
-           "              [--draw-every N] [--monkey N]\n";
+           "              [--draw-every N] [--monkey N] [--renderer sdl|gles]\n";
 }
 
 OptionsResult parseOptions(const std::vector<std::string>& args) {
@@ -64,7 +64,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         bool takesValue = name == "--size" || name == "--script" || name == "--trace" ||
                           name == "--screenshots" || name == "--gallery" || name == "--seed" ||
                           name == "--ads" || name == "--resources" || name == "--draw-every" ||
-                          name == "--monkey";
+                          name == "--monkey" || name == "--renderer";
         bool isFlag = name == "--headless" || name == "--mute" || name == "--help" || name == "-h";
         if (!takesValue && !isFlag) return fail("unknown option " + quotedExcerpt(args[i]));
         if (isFlag && inlineValue) return fail("option " + name + " takes no value");
@@ -126,6 +126,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             } else {
                 return fail("option --ads: expected off, simulate or fail, got " +
                             quotedExcerpt(value));
+            }
+        } else if (name == "--renderer") {
+            if (value == "sdl") {
+                o.renderer = RendererKind::Sdl;
+            } else if (value == "gles") {
+                o.renderer = RendererKind::Gles;
+            } else {
+                return fail("option --renderer: expected sdl or gles, got '" + value + "'");
             }
         } else if (name == "--draw-every") {
             if (!parseInteger(value, o.drawEvery) || o.drawEvery < 1) {

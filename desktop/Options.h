@@ -2,7 +2,7 @@
 //
 //   dokkly [--size WxH] [--headless] [--script FILE] [--trace FILE] [--screenshots DIR]
 //          [--gallery DIR] [--seed N] [--ads off|simulate|fail] [--resources DIR] [--mute]
-//          [--draw-every N] [--monkey N]
+//          [--draw-every N] [--monkey N] [--renderer sdl|gles]
 //
 // Each option with a value takes it as the next argument or after '=' ("--size=600x800").
 // Depends on nothing but the C++ library.
@@ -16,6 +16,9 @@
 namespace desktop {
 
 enum class AdsMode { Off, Simulate, Fail };
+// What draws: SDL's renderer (a window's, or its offscreen software surface), or OpenGL ES 2 (an
+// SDL window's GL context, or headless an EGL surfaceless context, as the phone's surface).
+enum class RendererKind { Sdl, Gles };
 
 struct Options {
     int width = 600;  // frame size in pixels
@@ -31,6 +34,7 @@ struct Options {
     bool mute = false;
     int drawEvery = 1;  // headless: draw one frame in N
     int monkeyEvents = 0;
+    RendererKind renderer = RendererKind::Sdl;
     bool help = false;
 };
 

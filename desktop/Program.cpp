@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -26,6 +27,7 @@
 #include "engine/base/Random.h"
 #include "engine/java/LocalJvm.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/gles/EglContext.h"
 #include "engine/res/FileUtils.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Director.h"
@@ -76,7 +78,12 @@ public:
     void key(int code) override { natives_.key(code); }
     void background() override { natives_.pause(); }
     void foreground() override { natives_.resume(); }
-    void contextLost() override { natives_.init(); }
+    // The host's part of a lost context (the rendering context destroyed and a new one made,
+    // where the run has one), then the renderer native init again.
+    void contextLost() override {
+        if (loseContext) loseContext();
+        natives_.init();
+    }
     void report(const std::string& name, const std::vector<ReportArg>& args) override {
         sendReport(natives_.env, name, args);
     }
@@ -101,6 +108,7 @@ public:
 
     bool quitRequested = false;
     bool lastFrameDrawn = false;
+    std::function<void()> loseContext;
 
 private:
     const Natives& natives_;
@@ -204,7 +212,10 @@ void prepareEngine(const Options& o) {
 // window could be opened).
 std::unique_ptr<eng::Backend> openWindow(const Options& o) {
     if (o.headless) return nullptr;
-    std::unique_ptr<eng::Backend> window = eng::Backend::createWindow(o.width, o.height, "Dokkly");
+    const eng::Renderer::Kind kind =
+        o.renderer == RendererKind::Gles ? eng::Renderer::Kind::Gles : eng::Renderer::Kind::Sdl;
+    std::unique_ptr<eng::Backend> window =
+        eng::Backend::createWindow(o.width, o.height, "Dokkly", kind);
     if (!window) {
         eng::log("dokkly: no window could be opened; running headless");
         return nullptr;
@@ -243,6 +254,7 @@ public:
         dokkly::host::shutdown();
         eng::Director::shared().setBackend(nullptr);
         window_.reset();
+        hostContext_.reset();
         eng::AudioEngine::shared().shutdown();
     }
 
@@ -253,6 +265,7 @@ public:
     // False, with a message, when the game could not start.
     bool start() {
         if (!headless_) ads_.setShownCallback(showTestCard);
+        chooseRenderer();
         JNI_OnLoad(jvm_.vm(), nullptr);
         eng::AudioEngine::shared().init(o_.mute);
         natives_.init();
@@ -283,6 +296,30 @@ public:
     }
 
 private:
+    // Headless, the program plays the host's surface as a phone has it: with GLES an EGL
+    // surfaceless context current on this thread, which nativeInit draws into, and which a
+    // `context-lost` destroys and makes anew; with SDL nothing (nativeInit opens SDL's offscreen
+    // surface). A window loses its own GL context.
+    void chooseRenderer() {
+        if (!headless_) {
+            sink_.loseContext = [this] { window_->loseContext(); };
+            return;
+        }
+        if (o_.renderer == RendererKind::Gles) {
+            hostContext_ = eng::EglContext::create();
+            if (hostContext_) {
+                dokkly::host::setRenderer(dokkly::host::RendererChoice::Gles);
+                sink_.loseContext = [this] {
+                    hostContext_.reset();
+                    hostContext_ = eng::EglContext::create();
+                };
+                return;
+            }
+            eng::log("dokkly: no OpenGL ES 2 here; drawing with SDL");
+        }
+        dokkly::host::setRenderer(dokkly::host::RendererChoice::Sdl);
+    }
+
     // The script first, then the monkey's events, one at a time as the screens change. True when
     // a frame should follow.
     bool deliverDueEvents() {
@@ -382,6 +419,8 @@ private:
 
     const Options& o_;
     std::unique_ptr<eng::Backend> window_;
+    // The host's rendering context of a headless GLES run (see chooseRenderer).
+    std::unique_ptr<eng::EglContext> hostContext_;
     bool headless_;
     eng::java::LocalJvm jvm_;
     AdsSimulator ads_;

@@ -11,12 +11,23 @@
 // The frame that ends the director (the menu key, the quit dialog's yes) is followed by one call
 // of GameActivity.finishGame, and every native after it is ignored (GameEnd.h).
 //
-// Depends on the director, the backend (an offscreen one when the host has none), the texture
-// cache, the notification centre, the audio engine and the game's AppDelegate.
+// Drawing. When the host gives the director no backend, nativeInit opens one: with OpenGL ES 2 in
+// the EGL context current on the render thread (the phone's: the host made it for its surface);
+// when none is current (a JVM on a desktop), in an EGL surfaceless context of the natives' own,
+// the stand-in for the host's surface; where EGL is missing, on SDL's offscreen surface. The
+// host program may ask for SDL or GLES (setRenderer; the DOKKLY_RENDERER variable, "sdl" or
+// "gles", does the same for a JVM). A later nativeInit means the context was recreated: the
+// backend forgets the lost GL objects and sets itself up in the new one, and every picture is
+// loaded again.
+//
+// Depends on the director, the backend, the texture cache, the notification centre, the audio
+// engine and the game's AppDelegate.
 #include <jni.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -25,6 +36,7 @@
 #include "engine/base/Log.h"
 #include "engine/java/EngineThreadQueue.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/gles/EglContext.h"
 #include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/NotificationCenter.h"
@@ -36,6 +48,9 @@ namespace {
 
 struct NativeState {
     std::unique_ptr<AppDelegate> app;
+    dokkly::host::RendererChoice choice = dokkly::host::RendererChoice::Auto;
+    // The context the natives made because the host had none current (the stand-in surface).
+    std::unique_ptr<eng::EglContext> ownContext;
     // The surface the natives opened because the host gave the director none.
     std::unique_ptr<eng::Backend> offscreen;
     double frameDelta = 1.0 / 60.0;
@@ -63,6 +78,42 @@ void onEngineThread(std::function<void()> fn) {
     }
 }
 
+// The renderer asked for: the host program's choice, else DOKKLY_RENDERER, else Auto.
+dokkly::host::RendererChoice wantedRenderer() {
+    using C = dokkly::host::RendererChoice;
+    if (state().choice != C::Auto) return state().choice;
+    const char* env = std::getenv("DOKKLY_RENDERER");
+    if (env && std::strcmp(env, "sdl") == 0) return C::Sdl;
+    if (env && std::strcmp(env, "gles") == 0) return C::Gles;
+    if (env && *env) eng::logOnce("dokkly-renderer-env", "DOKKLY_RENDERER=%s ignored", env);
+    return C::Auto;
+}
+
+// The backend for a host that gave the director none (see the file comment).
+std::unique_ptr<eng::Backend> openBackend(int width, int height) {
+    NativeState& s = state();
+    if (wantedRenderer() != dokkly::host::RendererChoice::Sdl) {
+        if (!eng::EglContext::anyCurrent()) s.ownContext = eng::EglContext::create();
+        if (eng::EglContext::anyCurrent()) {
+            if (auto gles = eng::Backend::createOnCurrentContext(width, height)) {
+                eng::log("nativeInit: drawing with OpenGL ES 2%s",
+                         s.ownContext ? " in a surfaceless context of its own" : "");
+                return gles;
+            }
+        }
+        s.ownContext.reset();
+        eng::log("nativeInit: no OpenGL ES 2 here; drawing on an offscreen SDL surface");
+    }
+    return eng::Backend::createOffscreen(width, height);
+}
+
+// The natives' own context, current on the calling thread (a host may move rendering to a new
+// thread; the old one must have let it go).
+void ownContextHere() {
+    NativeState& s = state();
+    if (s.ownContext && eng::EglContext::anyCurrent() == false) s.ownContext->makeCurrent();
+}
+
 }  // namespace
 
 extern "C" {
@@ -82,6 +133,8 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclas
                      static_cast<int>(width), static_cast<int>(height),
                      static_cast<int>(frame.width), static_cast<int>(frame.height));
         }
+        ownContextHere();
+        if (eng::Backend* backend = director.getBackend()) backend->contextRecreated();
         eng::TextureCache::shared().reloadAllTextures();
         eng::NotificationCenter::shared().post("event_come_to_foreground");
         return;
@@ -92,7 +145,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclas
         return;
     }
     if (!director.getBackend()) {
-        s.offscreen = eng::Backend::createOffscreen(width, height);
+        s.offscreen = openBackend(width, height);
         if (s.offscreen) director.setBackend(s.offscreen.get());
     }
     director.setFrameSize(eng::Size(static_cast<float>(width), static_cast<float>(height)));
@@ -110,6 +163,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeDrawFrame(JNIEnv*, 
         eng::logOnce("nativeDrawFrame-before-init", "nativeDrawFrame before nativeInit ignored");
         return;
     }
+    ownContextHere();
     eng::Director::shared().drawFrame(s.frameDelta, s.draw);
     dokkly::host::finishIfEnded();
 }
@@ -170,6 +224,19 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeKey(JNIEnv*, jclass
 
 namespace dokkly::host {
 
+void setRenderer(RendererChoice choice) {
+    state().choice = choice;
+}
+
+bool loseOwnContext() {
+    NativeState& s = state();
+    if (!s.ownContext) return false;
+    // What the phone does to an app in the background: the context and everything in it go.
+    s.ownContext.reset();
+    s.ownContext = eng::EglContext::create();
+    return s.ownContext != nullptr;
+}
+
 void setFrameDelta(double seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         eng::log("setFrameDelta: %g s refused", seconds);
@@ -211,6 +278,7 @@ void shutdown() {
         director.setBackend(nullptr);
         s.offscreen.reset();
     }
+    s.ownContext.reset();
 }
 
 }  // namespace dokkly::host

@@ -10,6 +10,20 @@
 
 namespace dokkly::host {
 
+// Which renderer nativeInit opens when the host gives the director no backend.
+enum class RendererChoice {
+    Auto,  // GLES in the current EGL context, or in one of the natives' own; SDL without EGL
+    Sdl,   // SDL's offscreen surface
+    Gles,  // as Auto (a missing EGL still falls back to SDL, logged)
+};
+// Set before the first nativeInit. Auto until changed; then DOKKLY_RENDERER ("sdl", "gles")
+// decides.
+void setRenderer(RendererChoice choice);
+// The stand-in for a phone's lost context: destroys the EGL context the natives made for
+// themselves and makes a new one current; the host then calls nativeInit again. False when the
+// natives have no context of their own (SDL, or the host's context).
+bool loseOwnContext();
+
 // Seconds each following nativeDrawFrame advances (1/60 until changed). Values that are not
 // positive are refused with a log line.
 void setFrameDelta(double seconds);

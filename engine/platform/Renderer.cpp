@@ -25,9 +25,9 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 bool BlendFunc::factorFromGl(int v, BlendFactor& out) {
     static constexpr BlendFactor kColourFactors[] = {
-        BlendFactor::SrcColor, BlendFactor::OneMinusSrcColor, BlendFactor::SrcAlpha,
-        BlendFactor::OneMinusSrcAlpha, BlendFactor::DstAlpha, BlendFactor::OneMinusDstAlpha,
-        BlendFactor::DstColor, BlendFactor::OneMinusDstColor};
+        BlendFactor::SrcColor,         BlendFactor::OneMinusSrcColor, BlendFactor::SrcAlpha,
+        BlendFactor::OneMinusSrcAlpha, BlendFactor::DstAlpha,         BlendFactor::OneMinusDstAlpha,
+        BlendFactor::DstColor,         BlendFactor::OneMinusDstColor};
     if (v == 0 || v == 1) {
         out = v == 0 ? BlendFactor::Zero : BlendFactor::One;
         return true;

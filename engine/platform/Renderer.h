@@ -161,7 +161,7 @@ public:
         int cpuBlends = 0;  // SDL: CPU-composited quads
         int culled = 0;     // skipped: invisible or off the target
         int fills = 0;
-        int quads = 0;      // textured quads and fills that were drawn (both forms)
+        int quads = 0;  // textured quads and fills that were drawn (both forms)
         // Runs of consecutive draws that share a texture (none for fills) and a blend, between
         // target, clip and clear changes: the fewest draw calls a batching renderer can make.
         int runs = 0;

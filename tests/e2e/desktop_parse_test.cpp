@@ -30,6 +30,7 @@ TEST(DesktopOptions, DefaultsWhenNothingIsGiven) {
     EXPECT_EQ(r.options.ads, AdsMode::Off);
     EXPECT_EQ(r.options.drawEvery, 1);
     EXPECT_EQ(r.options.monkeyEvents, 0);
+    EXPECT_EQ(r.options.renderer, RendererKind::Sdl);
 }
 
 TEST(DesktopOptions, EveryOptionIsRead) {
@@ -53,7 +54,9 @@ TEST(DesktopOptions, EveryOptionIsRead) {
                                     "--draw-every",
                                     "5",
                                     "--monkey",
-                                    "300"});
+                                    "300",
+                                    "--renderer",
+                                    "gles"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_EQ(o.width, 768);
@@ -69,6 +72,7 @@ TEST(DesktopOptions, EveryOptionIsRead) {
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.drawEvery, 5);
     EXPECT_EQ(o.monkeyEvents, 300);
+    EXPECT_EQ(o.renderer, RendererKind::Gles);
 }
 
 TEST(DesktopOptions, MalformedOptionsNameTheOptionAndTheFault) {
@@ -89,6 +93,7 @@ TEST(DesktopOptions, MalformedOptionsNameTheOptionAndTheFault) {
         {{"--headless=yes"}, "option --headless takes no value"},
         {{"--seed", "12x"}, "option --seed: expected an integer, got '12x'"},
         {{"--ads", "sometimes"}, "option --ads: expected off, simulate or fail"},
+        {{"--renderer", "vulkan"}, "option --renderer: expected sdl or gles"},
         {{"--headless", "--draw-every", "0"}, "option --draw-every: expected a whole number"},
         {{"--draw-every", "3"}, "option --draw-every needs --headless"},
         {{"--monkey", "-1"}, "option --monkey: expected a whole number"},

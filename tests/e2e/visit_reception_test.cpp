@@ -30,6 +30,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/GameArea.h"
 #include "engine/res/Image.h"
+#include "support/ImageCompare.h"
 
 namespace fs = std::filesystem;
 
@@ -803,5 +804,55 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, WholeVisit,
                                            WholeRun{"768x1024", "visit.dks"},
                                            WholeRun{"720x1280", "visit_tall.dks"}),
                          [](const auto& info) { return shapeName(info.param.size); });
+
+// The tour (desktop/scripts/tour.dks) on both renderers: every picture of the OpenGL ES run must
+// match the SDL one within the tolerance of support/ImageCompare.h. The renderers are held to 6
+// units per channel, with an edge allowed to move by one pixel.
+constexpr int kParityTolerance = 6;
+constexpr int kParityShift = 1;
+
+class TourOnBothRenderers : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TourOnBothRenderers, EveryPictureOfOpenGlEsMatchesSdlWithinTheTolerance) {
+    const std::string size = GetParam();
+    const fs::path root = fs::path(DOKKLY_VISIT_SHOTS) / "tour_both_renderers" / size;
+    fs::remove_all(root);
+    for (const char* renderer : {"sdl", "gles"}) {
+        fs::create_directories(root / renderer);
+        int status = runDokkly(
+            {"--headless", "--mute", "--seed", "5", "--size", size, "--renderer", renderer,
+             "--script", DOKKLY_TOUR_SCRIPT, "--screenshots", (root / renderer).string()},
+            root / renderer / "stderr.txt");
+        ASSERT_EQ(status, 0) << readFile(root / renderer / "stderr.txt");
+    }
+    EXPECT_NE(readFile(root / "gles" / "stderr.txt").find("drawing with OpenGL ES 2"),
+              std::string::npos);
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(root / "sdl")) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        eng::Image sdl = eng::loadImageFile(entry.path().string());
+        eng::Image gles = eng::loadImageFile((root / "gles" / entry.path().filename()).string());
+        testsupport::ImageComparison c =
+            testsupport::compareImages(sdl, gles, kParityTolerance, kParityShift);
+        std::printf("%s: %d pixels without a match, %d in patches, largest difference %d\n",
+                    entry.path().filename().c_str(), c.mismatched, c.inPatches,
+                    c.largestDifference);
+        if (!c.matches()) {
+            std::string stem = (root / entry.path().stem()).string();
+            ADD_FAILURE() << c.mismatched << " pixels without a match, " << c.inPatches
+                          << " in patches; SDL, GLES and the difference in "
+                          << testsupport::writeComparison(sdl, gles, kParityTolerance, kParityShift,
+                                                          stem);
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 8);
+}
+
+// A 3:4 frame played whole, and a 20:9 one with bands.
+INSTANTIATE_TEST_SUITE_P(WindowShapes, TourOnBothRenderers,
+                         ::testing::Values("768x1024", "1080x2400"),
+                         [](const auto& info) { return shapeName(info.param); });
 
 }  // namespace

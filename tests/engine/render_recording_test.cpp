@@ -10,8 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/DrawRecording.h"
-#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/res/Texture.h"
 
 using namespace eng;

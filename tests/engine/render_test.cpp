@@ -1,4 +1,5 @@
-// Drawing through the renderer on the offscreen software surface: real pixels read back.
+// Drawing through the renderer offscreen, on both forms (SDL's software surface, OpenGL ES 2 on an
+// EGL surfaceless context): real pixels read back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "engine/res/Texture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Sprite.h"
+#include "support/Offscreen.h"
 
 using namespace eng;
 
@@ -54,10 +56,10 @@ Image quadrants(int w, int h) {
 // The frame of these tests: 2:3, inside the range played whole, so the window is all of it.
 constexpr int kW = 64, kH = 96;
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public ::testing::TestWithParam<Renderer::Kind> {
 protected:
     void SetUp() override {
-        backend_ = Backend::createOffscreen(kW, kH);
+        backend_ = open(kW, kH);
         ASSERT_TRUE(backend_);
         // One texture pixel per point keeps the arithmetic of these tests plain.
         Texture::setContentScaleFactor(1);
@@ -78,6 +80,10 @@ protected:
     }
 
     Renderer& r() { return backend_->renderer(); }
+    bool sdl() const { return GetParam() == Renderer::Kind::Sdl; }
+    std::unique_ptr<Backend> open(int w, int h) {
+        return Backend::createOffscreen(w, h, GetParam());
+    }
     // Draws `node` as the root of the frame and reads the frame back.
     Image drawFrame(Node* node) {
         r().beginFrame(kBlack);
@@ -101,7 +107,7 @@ protected:
     Image lastFrame_;
 };
 
-TEST_F(RenderTest, SpriteShowsThePictureUprightAtItsCentre) {
+TEST_P(RenderTest, SpriteShowsThePictureUprightAtItsCentre) {
     auto s = Sprite::createWithTexture(Texture::createFromImage(quadrants(20, 20)));
     s->setPosition(30, 20);
     Image f = drawFrame(s);
@@ -109,10 +115,13 @@ TEST_F(RenderTest, SpriteShowsThePictureUprightAtItsCentre) {
     // Just outside the 20 x 20 square around (30, 20).
     EXPECT_TRUE(near(f.atPoint(30, 31), kBlack));
     EXPECT_TRUE(near(f.atPoint(41, 20), kBlack));
-    EXPECT_EQ(r().stats().copies, 1);
+    EXPECT_EQ(r().stats().quads, 1);
+    if (sdl()) {
+        EXPECT_EQ(r().stats().copies, 1);
+    }
 }
 
-TEST_F(RenderTest, RotationTurnsClockwiseAndFlipsMirror) {
+TEST_P(RenderTest, RotationTurnsClockwiseAndFlipsMirror) {
     struct Case {
         const char* what;
         float rotation;
@@ -135,11 +144,13 @@ TEST_F(RenderTest, RotationTurnsClockwiseAndFlipsMirror) {
         s->setFlipY(c.flipY);
         Image f = drawFrame(s);
         expectQuadrants(f, 32, 32, 5, c.tl, c.tr, c.bl, c.br);
-        EXPECT_EQ(r().stats().geometry, 0) << "a rotation or flip is a copy, not geometry";
+        if (sdl()) {
+            EXPECT_EQ(r().stats().geometry, 0) << "a rotation or flip is a copy, not geometry";
+        }
     }
 }
 
-TEST_F(RenderTest, RotatedRectangleCoversTheTurnedExtent) {
+TEST_P(RenderTest, RotatedRectangleCoversTheTurnedExtent) {
     // 30 wide, 10 high; turned by 90 degrees it is 10 wide and 30 high.
     auto s = Sprite::createWithTexture(Texture::createFromImage(Image(30, 10, kRed)));
     s->setPosition(32, 32);
@@ -149,10 +160,12 @@ TEST_F(RenderTest, RotatedRectangleCoversTheTurnedExtent) {
     EXPECT_TRUE(near(f.atPoint(32, 19), kRed));
     EXPECT_TRUE(near(f.atPoint(40, 32), kBlack));
     EXPECT_TRUE(near(f.atPoint(24, 32), kBlack));
-    EXPECT_EQ(r().stats().copiesEx, 1);
+    if (sdl()) {
+        EXPECT_EQ(r().stats().copiesEx, 1);
+    }
 }
 
-TEST_F(RenderTest, ScaleOfARotatedParentSkewsThroughGeometry) {
+TEST_P(RenderTest, ScaleOfARotatedParentSkewsThroughGeometry) {
     // A non-uniform scale applied after a rotation cannot be a rotated rectangle.
     auto parent = Node::create();
     parent->setPosition(32, 32);
@@ -161,14 +174,16 @@ TEST_F(RenderTest, ScaleOfARotatedParentSkewsThroughGeometry) {
     s->setRotation(45);
     parent->addChild(s);
     Image f = drawFrame(parent);
-    EXPECT_EQ(r().stats().geometry, 1);
+    if (sdl()) {
+        EXPECT_EQ(r().stats().geometry, 1);
+    }
     EXPECT_TRUE(near(f.atPoint(32, 32), kGreen));
     // The diamond is stretched sideways: 2 x 7.07 points to each side, 7.07 up and down.
     EXPECT_TRUE(near(f.atPoint(44, 32), kGreen));
     EXPECT_TRUE(near(f.atPoint(32, 42), kBlack));
 }
 
-TEST_F(RenderTest, OpacityAndColourTintThePicture) {
+TEST_P(RenderTest, OpacityAndColourTintThePicture) {
     auto s = Sprite::createWithTexture(Texture::createFromImage(Image(10, 10, kWhite)));
     s->setPosition(32, 32);
     s->setOpacity(128);
@@ -182,7 +197,7 @@ TEST_F(RenderTest, OpacityAndColourTintThePicture) {
     EXPECT_EQ(r().stats().culled, 1) << "a fully transparent sprite is not drawn at all";
 }
 
-TEST_F(RenderTest, ChildrenDrawInZOrderThenArrival) {
+TEST_P(RenderTest, ChildrenDrawInZOrderThenArrival) {
     auto root = Node::create();
     auto add = [&](Color4B c, int z, float x, int height = 20) {
         auto s = Sprite::createWithTexture(Texture::createFromImage(Image(20, height, c)));
@@ -200,7 +215,7 @@ TEST_F(RenderTest, ChildrenDrawInZOrderThenArrival) {
     EXPECT_TRUE(near(f.atPoint(32, 15), kGreen)) << "only green reaches this low";
 }
 
-TEST_F(RenderTest, NothingIsIssuedForQuadsOffTheWindowOrEmpty) {
+TEST_P(RenderTest, NothingIsIssuedForQuadsOffTheWindowOrEmpty) {
     auto root = Node::create();
     auto off = Sprite::createWithTexture(Texture::createFromImage(Image(10, 10, kRed)));
     off->setPosition(200, 32);
@@ -208,11 +223,11 @@ TEST_F(RenderTest, NothingIsIssuedForQuadsOffTheWindowOrEmpty) {
     auto none = Sprite::createWithTexture(Texture::createEmpty());
     root->addChild(none);
     drawFrame(root);
-    EXPECT_EQ(r().stats().copies + r().stats().copiesEx + r().stats().geometry, 0);
+    EXPECT_EQ(r().stats().quads, 0);
     EXPECT_EQ(r().stats().culled, 1);
 }
 
-TEST_F(RenderTest, ColorLayerFillsItsRectangleFromTheLowerLeft) {
+TEST_P(RenderTest, ColorLayerFillsItsRectangleFromTheLowerLeft) {
     auto layer = ColorLayer::create({0, 0, 255, 255}, 10, 20);
     layer->setPosition(5, 5);
     Image f = drawFrame(layer);
@@ -226,13 +241,13 @@ TEST_F(RenderTest, ColorLayerFillsItsRectangleFromTheLowerLeft) {
     EXPECT_TRUE(near(f.atPoint(6, 6), {0, 0, 128, 255}));
 }
 
-TEST_F(RenderTest, ZeroOrNegativeSizesDrawNothingAndAreLogged) {
+TEST_P(RenderTest, ZeroOrNegativeSizesDrawNothingAndAreLogged) {
     std::vector<std::string> lines;
     setLogToStderr(false);
     setLogSink([&](const std::string& l) { lines.push_back(l); });
 
-    EXPECT_FALSE(Backend::createOffscreen(0, 10));
-    EXPECT_FALSE(Backend::createOffscreen(10, -5));
+    EXPECT_FALSE(open(0, 10));
+    EXPECT_FALSE(open(10, -5));
     EXPECT_FALSE(Texture::createRenderTarget(-1, 5));
     auto layer = ColorLayer::create(kRed, -10, 10);
     ASSERT_TRUE(layer);
@@ -247,13 +262,13 @@ TEST_F(RenderTest, ZeroOrNegativeSizesDrawNothingAndAreLogged) {
     EXPECT_TRUE(near(f.atPoint(1, 5), kBlack));
     r().drawTexture(s->getTexture(), {0, 0, 10, 10}, {0, 5}, {}, kWhite);
     r().fillRect({5, 0}, {}, kWhite);
-    EXPECT_EQ(r().stats().copies + r().stats().fills, 0);
+    EXPECT_EQ(r().stats().quads + r().stats().fills, 0);
 }
 
-TEST_F(RenderTest, ContentScaleFactorTurnsTexturePixelsIntoPoints) {
+TEST_P(RenderTest, ContentScaleFactorTurnsTexturePixelsIntoPoints) {
     backend_.reset();
     // 1024 / 512: two texture pixels make one point.
-    backend_ = Backend::createOffscreen(300, 512);
+    backend_ = open(300, 512);
     ASSERT_TRUE(backend_);
     EXPECT_FLOAT_EQ(r().contentScaleFactor(), 2.0f);
     auto tex = Texture::createFromImage(Image(40, 20, kRed));
@@ -266,7 +281,9 @@ TEST_F(RenderTest, ContentScaleFactorTurnsTexturePixelsIntoPoints) {
     EXPECT_TRUE(near(f.atPoint(61, 50), kBlack));
     EXPECT_TRUE(near(f.atPoint(50, 56), kBlack));
     // The picture is held at the size it is shown at: an unscaled sprite is a plain copy.
-    EXPECT_EQ(r().stats().copies, 1);
+    if (sdl()) {
+        EXPECT_EQ(r().stats().copies, 1);
+    }
     EXPECT_EQ(tex->gpuObject(r())->width, 20);
     // A picture with detail keeps it: the quadrants of a 40 x 40 picture, shown 20 x 20.
     auto q = Sprite::createWithTexture(Texture::createFromImage(quadrants(40, 40)));
@@ -286,7 +303,7 @@ TEST_F(RenderTest, ContentScaleFactorTurnsTexturePixelsIntoPoints) {
               Size(40, 20));
 }
 
-TEST_F(RenderTest, RenderTargetKeepsWhatWasDrawnIntoIt) {
+TEST_P(RenderTest, RenderTargetKeepsWhatWasDrawnIntoIt) {
     auto target = Texture::createRenderTarget(16, 16);
     ASSERT_TRUE(target);
     r().pushRenderTarget(target);
@@ -310,7 +327,7 @@ TEST_F(RenderTest, RenderTargetKeepsWhatWasDrawnIntoIt) {
     EXPECT_TRUE(near(f.atPoint(32, 38), kBlack));
 }
 
-TEST_F(RenderTest, BlendSdlLacksIsCompositedExactlyOnTheCpu) {
+TEST_P(RenderTest, TheHoleBlendKeepsTheDestinationByTheSourceAlpha) {
     // The dark layer's hole: (zero, source alpha) keeps the destination only where the hole
     // picture is opaque.
     auto target = Texture::createRenderTarget(16, 16);
@@ -326,7 +343,8 @@ TEST_F(RenderTest, BlendSdlLacksIsCompositedExactlyOnTheCpu) {
     r().drawTexture(holeTex, {0, 0, 8, 8}, {8, 8}, AffineTransform::translation(4, 4), kWhite,
                     {BlendFactor::Zero, BlendFactor::SrcAlpha});
     r().popRenderTarget();
-    EXPECT_EQ(r().stats().cpuBlends, 1);
+    // SDL lacks the blend: it is composited on the CPU there, and natively on GLES.
+    EXPECT_EQ(r().stats().cpuBlends, sdl() ? 1 : 0);
 
     Image px;
     ASSERT_TRUE(target->readPixels(px));
@@ -337,7 +355,7 @@ TEST_F(RenderTest, BlendSdlLacksIsCompositedExactlyOnTheCpu) {
     EXPECT_TRUE(near(px.atPoint(4, 11), {5, 10, 15, 100}, 2));
 }
 
-TEST_F(RenderTest, BlendFunctionsFollowTheBlendEquation) {
+TEST_P(RenderTest, BlendFunctionsFollowTheBlendEquation) {
     using F = BlendFactor;
     // Source (200, 50, 0) at alpha 128 over grey 100; colour channels only.
     struct Case {
@@ -369,7 +387,7 @@ TEST_F(RenderTest, BlendFunctionsFollowTheBlendEquation) {
     }
 }
 
-TEST_F(RenderTest, ClipLimitsDrawingAndNests) {
+TEST_P(RenderTest, ClipLimitsDrawingAndNests) {
     r().beginFrame(kBlack);
     r().pushClip({10, 10, 20, 20});
     r().pushClip({20, 0, 40, 40});  // leaves x 20-30, y 10-30
@@ -387,7 +405,7 @@ TEST_F(RenderTest, ClipLimitsDrawingAndNests) {
     EXPECT_TRUE(near(f.atPoint(25, 5), kBlack));
 }
 
-TEST_F(RenderTest, TrianglesTakeVertexColoursInWindowPoints) {
+TEST_P(RenderTest, TrianglesTakeVertexColoursInWindowPoints) {
     r().beginFrame(kBlack);
     Vertex v[3] = {{{0, 0}, kGreen, {}}, {{40, 0}, kGreen, {}}, {{0, 40}, kGreen, {}}};
     r().drawTriangles(nullptr, v, 3);
@@ -397,7 +415,7 @@ TEST_F(RenderTest, TrianglesTakeVertexColoursInWindowPoints) {
     EXPECT_TRUE(near(f.atPoint(35, 35), kBlack));
 }
 
-TEST_F(RenderTest, FramesSaveAsPngThatReadsBack) {
+TEST_P(RenderTest, FramesSaveAsPngThatReadsBack) {
     auto s = Sprite::createWithTexture(Texture::createFromImage(quadrants(kW, kH)));
     s->setPosition(kW / 2, kH / 2);
     drawFrame(s);
@@ -412,11 +430,11 @@ TEST_F(RenderTest, FramesSaveAsPngThatReadsBack) {
     EXPECT_TRUE(near(back.at(kW - 4, kH - 4), kWhite));
 }
 
-TEST_F(RenderTest, TexturesOutliveTheirRendererAndDrawOnTheNext) {
+TEST_P(RenderTest, TexturesOutliveTheirRendererAndDrawOnTheNext) {
     auto tex = Texture::createFromImage(Image(10, 10, kRed));
     auto target = Texture::createRenderTarget(8, 8);
     backend_.reset();
-    backend_ = Backend::createOffscreen(kW, kH);
+    backend_ = open(kW, kH);
     Texture::setContentScaleFactor(1);
     auto s = Sprite::createWithTexture(tex);
     s->setPosition(32, 32);
@@ -431,7 +449,7 @@ TEST_F(RenderTest, TexturesOutliveTheirRendererAndDrawOnTheNext) {
 // the 36 x 64 pixels from y 16. Whatever is drawn, cleared, clipped or composited on the window
 // stays in the game area, the bands keep their colour, the window reads back as the area alone
 // and the frame as all of it.
-TEST_F(RenderTest, BandsFrameTheGameAreaAndNothingDrawnOnTheWindowReachesThem) {
+TEST_P(RenderTest, BandsFrameTheGameAreaAndNothingDrawnOnTheWindowReachesThem) {
     struct Case {
         int frameW, frameH;
         int x, y, w, h;
@@ -440,7 +458,7 @@ TEST_F(RenderTest, BandsFrameTheGameAreaAndNothingDrawnOnTheWindowReachesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH));
         backend_.reset();
-        backend_ = Backend::createOffscreen(c.frameW, c.frameH);
+        backend_ = open(c.frameW, c.frameH);
         ASSERT_TRUE(backend_);
         Texture::setContentScaleFactor(1);
         EXPECT_EQ(r().windowSize(), Size(float(c.w), float(c.h)));
@@ -515,3 +533,5 @@ TEST_F(RenderTest, BandsFrameTheGameAreaAndNothingDrawnOnTheWindowReachesThem) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Forms, RenderTest, testsupport::bothForms(), testsupport::formName);

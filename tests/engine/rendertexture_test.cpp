@@ -40,7 +40,7 @@ constexpr int kFrameH = 96;
     return ::testing::AssertionSuccess();
 }
 
-class RenderTextureTest : public ::testing::Test {
+class RenderTextureTest : public ::testing::TestWithParam<Renderer::Kind> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(view.ok());
@@ -61,12 +61,12 @@ protected:
     }
 
     Director& director = Director::shared();
-    testsupport::OffscreenView view{kW, kFrameH};
+    testsupport::OffscreenView view{kW, kFrameH, GetParam()};
     Ref<Scene> scene;
     Ref<RenderTexture> rt;
 };
 
-TEST_F(RenderTextureTest, DrawsNodesOutsideTheSceneAndShowsThemAsASprite) {
+TEST_P(RenderTextureTest, DrawsNodesOutsideTheSceneAndShowsThemAsASprite) {
     EXPECT_EQ(rt->getContentSize(), (Size{kW, kH}));
     Ref<Sprite> red = solidSprite(10, 10, {255, 0, 0, 255}, {10, 10});  // x 5-15, y 5-15
     rt->begin();
@@ -83,7 +83,7 @@ TEST_F(RenderTextureTest, DrawsNodesOutsideTheSceneAndShowsThemAsASprite) {
     EXPECT_EQ(f.atPoint(16, 16), (Color4B{0, 200, 0, 255}));
 }
 
-TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
+TEST_P(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
     rt->begin();
     Ref<Sprite> drawn1 = solidSprite(10, 10, {255, 0, 0, 255}, {10, 10});
     rt->visitNode(drawn1);
@@ -108,7 +108,7 @@ TEST_F(RenderTextureTest, BeginKeepsWhatIsThereAndClearReplacesIt) {
     EXPECT_EQ(t.atPoint(1, 1), (Color4B{9, 9, 9, 255}));
 }
 
-TEST_F(RenderTextureTest, NormalBlendMixesByTheSourceAlpha) {
+TEST_P(RenderTextureTest, NormalBlendMixesByTheSourceAlpha) {
     rt->beginWithClear({0, 0, 200, 255});
     Ref<Sprite> drawn4 = solidSprite(kW, kH, {200, 100, 0, 128}, {kW / 2.0f, kH / 2.0f});
     rt->visitNode(drawn4);
@@ -122,7 +122,7 @@ TEST_F(RenderTextureTest, NormalBlendMixesByTheSourceAlpha) {
     EXPECT_TRUE(near(view.frame().atPoint(20, 20), expected, 4));
 }
 
-TEST_F(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
+TEST_P(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
     // The dark layer: an opaque dark picture over the whole target.
     Ref<Sprite> dark = solidSprite(kW, kH, {20, 20, 40, 255}, {kW / 2.0f, kH / 2.0f});
     // The hole: 20 x 20, opaque rim (alpha 255), half-transparent ring, see-through middle.
@@ -180,7 +180,7 @@ TEST_F(RenderTextureTest, HoleBlendMultipliesTheTargetByTheHoleAlpha) {
     EXPECT_EQ(t.atPoint(50, 24), (Color4B{0, 0, 0, 0}));
 }
 
-TEST_F(RenderTextureTest, ALostContextIsDrawnAgainByTheRedrawCallbackBeforeItIsShown) {
+TEST_P(RenderTextureTest, ALostContextIsDrawnAgainByTheRedrawCallbackBeforeItIsShown) {
     // A dark layer with a see-through hole at (30, 24), as a screen keeps it.
     Ref<Sprite> dark = solidSprite(kW, kH, {20, 20, 40, 255}, {kW / 2.0f, kH / 2.0f});
     Ref<Sprite> hole = solidSprite(12, 12, {0, 0, 0, 0}, {30, 24});
@@ -199,9 +199,9 @@ TEST_F(RenderTextureTest, ALostContextIsDrawnAgainByTheRedrawCallbackBeforeItIsS
     ASSERT_EQ(targetBefore.atPoint(30, 24), (Color4B{0, 0, 0, 0}));
     ASSERT_EQ(frameBefore.atPoint(30, 24), (Color4B{0, 200, 0, 255}));
 
-    // What a renderer re-init does: every GPU object goes. Without a callback the target comes
-    // back cleared, and the whole scene beneath shows through.
-    TextureCache::shared().reloadAllTextures();
+    // What a renderer re-init does: every GPU object goes (with GLES, the whole context). Without a
+    // callback the target comes back cleared, and the whole scene beneath shows through.
+    view.loseContext();
     EXPECT_EQ(view.frame().atPoint(5, 5), (Color4B{0, 200, 0, 255}));
     EXPECT_EQ(target().atPoint(5, 5), (Color4B{0, 0, 0, 0}));
 
@@ -214,7 +214,7 @@ TEST_F(RenderTextureTest, ALostContextIsDrawnAgainByTheRedrawCallbackBeforeItIsS
     });
     for (int loss = 1; loss <= 2; ++loss) {
         SCOPED_TRACE(loss);
-        TextureCache::shared().reloadAllTextures();
+        view.loseContext();
         Image frame = view.frame();
         EXPECT_EQ(redraws, loss);
         EXPECT_TRUE(frame.rgba == frameBefore.rgba) << "the frame after the loss differs";
@@ -224,7 +224,7 @@ TEST_F(RenderTextureTest, ALostContextIsDrawnAgainByTheRedrawCallbackBeforeItIsS
     }
 }
 
-TEST_F(RenderTextureTest, MisuseIsLoggedAndHarmless) {
+TEST_P(RenderTextureTest, MisuseIsLoggedAndHarmless) {
     testsupport::LogCapture logs;
     EXPECT_FALSE(RenderTexture::create(0, 10));
     EXPECT_FALSE(RenderTexture::create(10, -1));
@@ -241,3 +241,5 @@ TEST_F(RenderTextureTest, MisuseIsLoggedAndHarmless) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Forms, RenderTextureTest, testsupport::bothForms(), testsupport::formName);

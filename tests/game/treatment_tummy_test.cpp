@@ -59,6 +59,41 @@ protected:
         EXPECT_NE(screen, nullptr);
         return screen;
     }
+    // The hunt half-way, a lost context, and what must stay as it was.
+    void huntThroughALostContext() {
+        TummyScene* s = start();
+        ASSERT_TRUE(s);
+        Bacteria& found = *s->bacteriaList[2];
+        ASSERT_TRUE(dragHole(s, aimAt(s, found)));
+        step(1.3);
+        const Image before = darkPixels(s);
+        const Image frameBefore = view();
+        const Vec2 hole = s->holePicture->getPosition();
+        ASSERT_EQ(before.atPoint(hole.x, hole.y).a, 0);
+
+        // What the renderer's init does when it runs again.
+        loseRenderingContext();
+        const Image frameAfter = view();
+        EXPECT_TRUE(darkPixels(s).rgba == before.rgba) << "the dark layer's pixels changed";
+        int hidden = 0;
+        for (const auto& b : s->bacteriaList) {
+            // Those outside the torch's light (its clear disk is 120 points wide each way).
+            if ((b->location - hole).length() < 200) continue;
+            ++hidden;
+            // Still hidden: the frame shows the darkness there, as before.
+            EXPECT_EQ(frameAfter.atPoint(b->location.x, b->location.y),
+                      frameBefore.atPoint(b->location.x, b->location.y));
+            EXPECT_EQ(before.atPoint(b->location.x, b->location.y).a, 255);
+        }
+        EXPECT_GE(hidden, 3);
+        // The hunt goes on: the next bacterium is found as before.
+        Bacteria* next = nullptr;
+        for (const auto& b : s->bacteriaList) {
+            if (b->alive) next = b.get();
+        }
+        ASSERT_NE(next, nullptr);
+        EXPECT_TRUE(dragHole(s, aimAt(s, *next)));
+    }
     // One touch event, delivered in the frame this runs.
     void touch(TouchPhase phase, Vec2 p, int finger = 0) {
         eng::Director::shared().queueTouch(phase, finger, p);
@@ -422,39 +457,15 @@ TEST_F(Tummy, TheCelebrationHappensOnceWhenTheCheckAndATouchEndShareAFrame) {
     }
 }
 
+// On SDL every GPU object is dropped; with OpenGL ES the context itself is destroyed and made
+// anew, as a phone does, and the darkness is drawn again into a new framebuffer.
 TEST_F(Tummy, AContextLostInTheMiddleOfTheHuntLeavesTheDarknessAsItWas) {
-    TummyScene* s = start();
-    ASSERT_TRUE(s);
-    Bacteria& found = *s->bacteriaList[2];
-    ASSERT_TRUE(dragHole(s, aimAt(s, found)));
-    step(1.3);
-    const Image before = darkPixels(s);
-    const Image frameBefore = view();
-    const Vec2 hole = s->holePicture->getPosition();
-    ASSERT_EQ(before.atPoint(hole.x, hole.y).a, 0);
-
-    // What the renderer's init does when it runs again.
-    eng::TextureCache::shared().reloadAllTextures();
-    const Image frameAfter = view();
-    EXPECT_TRUE(darkPixels(s).rgba == before.rgba) << "the dark layer's pixels changed";
-    int hidden = 0;
-    for (const auto& b : s->bacteriaList) {
-        // Those outside the torch's light (its clear disk is 120 points wide each way).
-        if ((b->location - hole).length() < 200) continue;
-        ++hidden;
-        // Still hidden: the frame shows the darkness there, as before.
-        EXPECT_EQ(frameAfter.atPoint(b->location.x, b->location.y),
-                  frameBefore.atPoint(b->location.x, b->location.y));
-        EXPECT_EQ(before.atPoint(b->location.x, b->location.y).a, 255);
+    for (eng::Renderer::Kind kind : {eng::Renderer::Kind::Sdl, eng::Renderer::Kind::Gles}) {
+        SCOPED_TRACE(kind == eng::Renderer::Kind::Sdl ? "SDL" : "OpenGL ES");
+        eng::Director::shared().reset();
+        openWindow(768, 1024, kind);
+        huntThroughALostContext();
     }
-    EXPECT_GE(hidden, 3);
-    // The hunt goes on: the next bacterium is found as before.
-    Bacteria* next = nullptr;
-    for (const auto& b : s->bacteriaList) {
-        if (b->alive) next = b.get();
-    }
-    ASSERT_NE(next, nullptr);
-    EXPECT_TRUE(dragHole(s, aimAt(s, *next)));
 }
 
 TEST_F(Tummy, TheBackKeyReturnsToTheBoardWithoutMarkingTheTreatment) {

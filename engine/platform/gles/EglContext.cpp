@@ -49,14 +49,13 @@ std::unique_ptr<EglContext> EglContext::create() {
         logOnce("egl-bind", "egl: no OpenGL ES here (0x%x)", unsigned(eglGetError()));
         return nullptr;
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_RED_SIZE, 8,
-                                       EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    // No surface of any type: the renderer draws into framebuffers of its own.
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, 0,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(d, configAttributes, &config, 1, &count) || count < 1) {
-        logOnce("egl-config", "egl: no OpenGL ES 2 configuration (0x%x)",
-                unsigned(eglGetError()));
+        logOnce("egl-config", "egl: no OpenGL ES 2 configuration (0x%x)", unsigned(eglGetError()));
         return nullptr;
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};

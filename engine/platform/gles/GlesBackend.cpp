@@ -82,8 +82,7 @@ public:
     bool readFrame(Image& out) override { return renderer_->readFrame(out); }
 
     void contextRecreated() override {
-        if (renderer_->contextAlive()) renderer_->abandonContext();
-        if (!renderer_->restoreContext()) log("backend: the renderer cannot be set up again");
+        if (!renderer_->recreate()) log("backend: the renderer cannot be set up again");
     }
 
     bool loseContext() override {

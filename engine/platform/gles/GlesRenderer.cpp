@@ -120,6 +120,7 @@ struct GlesRenderer::Object final : TextureObject {
     GlesRenderer* owner;
     GLuint texture = 0;
     GLuint framebuffer = 0;  // render targets only
+    bool linear = true;      // the sampling set on the texture
 };
 
 GlesRenderer::GlesRenderer(int width, int height, Frame frame)
@@ -128,7 +129,13 @@ GlesRenderer::GlesRenderer(int width, int height, Frame frame)
 }
 
 GlesRenderer::~GlesRenderer() {
+    releaseObjects();
+}
+
+void GlesRenderer::releaseObjects() {
     // The textures' GL objects go while this renderer can still delete them.
+    vertices_.clear();
+    indices_.clear();
     Texture::releaseAllGpu();
     if (!alive_) return;
     glDeleteProgram(program_);
@@ -137,6 +144,19 @@ GlesRenderer::~GlesRenderer() {
     glDeleteTextures(1, &white_);
     glDeleteFramebuffers(1, &frameFbo_);
     glDeleteTextures(1, &frameTexture_);
+    program_ = vertexBuffer_ = indexBuffer_ = white_ = frameTexture_ = frameFbo_ = 0;
+    ok_ = false;
+}
+
+bool GlesRenderer::recreate() {
+    // A context that is still there knows the program: then everything is deleted properly
+    // before it is made again (a host that called init twice on one context leaks nothing).
+    if (alive_ && program_ && glIsProgram(program_) == GL_TRUE) {
+        releaseObjects();
+    } else if (alive_) {
+        abandonContext();
+    }
+    return restoreContext();
 }
 
 void GlesRenderer::abandonContext() {
@@ -225,8 +245,10 @@ bool GlesRenderer::restoreContext() {
         return false;
     }
     ok_ = true;
+    setState();
     targets_.resize(1);
     targets_[0].clips.clear();
+    bindTarget();
     return true;
 }
 
@@ -258,11 +280,10 @@ std::unique_ptr<TextureObject> GlesRenderer::createTexture(const Image& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
-        log("texture: cannot create %dx%d: GL error 0x%x", image.width, image.height,
-            unsigned(e));
+        log("texture: cannot create %dx%d: GL error 0x%x", image.width, image.height, unsigned(e));
         return nullptr;
     }
     o->width = image.width;
@@ -281,8 +302,7 @@ std::unique_ptr<TextureObject> GlesRenderer::createTarget(int width, int height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &o->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, o->framebuffer);
     boundFramebuffer_ = o->framebuffer;
@@ -394,8 +414,32 @@ void GlesRenderer::beginFrame(Color4B color) {
     if (!ok_) return;
     vertices_.clear();
     indices_.clear();
-    // The whole state, set again: nothing but this renderer should touch the context, but a
-    // frame starts from what it knows.
+    // Nothing but this renderer should touch the context, but a frame starts from what it
+    // knows.
+    setState();
+    targets_.resize(1);
+    targets_[0].clips.clear();
+    bindTarget();
+    // The whole frame in `color`, then the bands.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    Rect bands[2];
+    const int count = area_.bands(bands);
+    const Color4B c = GameArea::kBandColour;
+    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    for (int i = 0; i < count; ++i) {
+        const Rect& b = bands[i];
+        if (b.size.empty()) continue;
+        int bx = int(b.minX()), by = int(b.minY()), bw = int(b.size.width), bh = int(b.size.height);
+        glScissor(bx, frame_ == Frame::Default ? area_.frameHeight - by - bh : by, bw, bh);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    applyClip();
+}
+
+void GlesRenderer::setState() {
     glUseProgram(program_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -413,46 +457,28 @@ void GlesRenderer::beginFrame(Color4B color) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
     glEnable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     boundTexture_ = boundFramebuffer_ = ~0u;
     blendSet_ = false;
-
-    targets_.resize(1);
-    targets_[0].clips.clear();
-    bindTarget();
-    // The whole frame in `color`, then the bands.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    Rect bands[2];
-    const int count = area_.bands(bands);
-    const Color4B c = GameArea::kBandColour;
-    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-    for (int i = 0; i < count; ++i) {
-        const Rect& b = bands[i];
-        if (b.size.empty()) continue;
-        int bx = int(b.minX()), by = int(b.minY()), bw = int(b.size.width),
-            bh = int(b.size.height);
-        glScissor(bx, frame_ == Frame::Default ? area_.frameHeight - by - bh : by, bw, bh);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    applyClip();
 }
 
-uint16_t GlesRenderer::batchFor(uint32_t texture, BlendFunc blend, int vertices) {
+uint16_t GlesRenderer::batchFor(uint32_t texture, Object* object, bool linear, BlendFunc blend,
+                                int vertices) {
     if (!indices_.empty() &&
-        (texture != batchTexture_ || !(blend == batchBlend_) ||
+        (texture != batchTexture_ || !(blend == batchBlend_) || linear != batchLinear_ ||
          int(vertices_.size()) + vertices > kMaxBatchVertices)) {
         flush();
     }
     batchTexture_ = texture;
+    batchObject_ = object;
+    batchLinear_ = linear;
     batchBlend_ = blend;
     return uint16_t(vertices_.size());
 }
 
-void GlesRenderer::pushQuad(const float (&x)[4], const float (&y)[4], float s0, float t0,
-                            float s1, float t1, Color4B c) {
+void GlesRenderer::pushQuad(const float (&x)[4], const float (&y)[4], float s0, float t0, float s1,
+                            float t1, Color4B c) {
     const uint16_t first = uint16_t(vertices_.size());
     vertices_.push_back({x[0], y[0], s0, t0, c.r, c.g, c.b, c.a});
     vertices_.push_back({x[1], y[1], s1, t0, c.r, c.g, c.b, c.a});
@@ -473,14 +499,20 @@ void GlesRenderer::flush() {
         glBindTexture(GL_TEXTURE_2D, batchTexture_);
         boundTexture_ = batchTexture_;
     }
+    if (batchObject_ && batchObject_->linear != batchLinear_) {
+        const GLint filter = batchLinear_ ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        batchObject_->linear = batchLinear_;
+    }
     if (!blendSet_ || !(batchBlend_ == boundBlend_)) {
         GlBlend b = glBlendOf(batchBlend_);
         glBlendFuncSeparate(b.srcRgb, b.dstRgb, b.srcAlpha, b.dstAlpha);
         boundBlend_ = batchBlend_;
         blendSet_ = true;
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GlVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(GlVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)),
                  indices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
@@ -521,17 +553,30 @@ void GlesRenderer::drawTexture(Texture* texture, const Rect& src, Size sizePoint
     const float s0 = float(sx0) / float(obj->width), s1 = float(sx0 + sw) / float(obj->width);
     const float t0 = float(sy0) / float(obj->height), t1 = float(sy0 + sh) / float(obj->height);
 
-    batchFor(obj->texture, blend, 4);
     const bool upright = p.uy == 0 && p.vx == 0 && p.ux > 0 && p.vy > 0;
     if (upright && std::fabs((p.x1 - p.x0) - float(sw)) <= 0.5f &&
         std::fabs((p.y1 - p.y0) - float(sh)) <= 0.5f) {
         // The picture unscaled: texel for texel on whole pixels.
+        batchFor(obj->texture, obj, false, blend, 4);
         const float x = std::round(p.x0), y = std::round(p.y0);
         const float xs[4] = {x, x + float(sw), x, x + float(sw)};
         const float ys[4] = {y, y, y + float(sh), y + float(sh)};
         pushQuad(xs, ys, s0, t0, s1, t1, tint);
         return;
     }
+    if (upright) {
+        // Scaled: sampled linearly, on whole pixels as the SDL form's copies are.
+        batchFor(obj->texture, obj, true, blend, 4);
+        const float x0 = std::trunc(p.x0), y0 = std::trunc(p.y0);
+        const float x1 = x0 + std::trunc(p.x1 - p.x0), y1 = y0 + std::trunc(p.y1 - p.y0);
+        const float xs[4] = {x0, x1, x0, x1};
+        const float ys[4] = {y0, y0, y1, y1};
+        pushQuad(xs, ys, s0, t0, s1, t1, tint);
+        return;
+    }
+    // Rotated, mirrored or skewed: nearest sampling, as the SDL form's rotated copies and
+    // geometry have it (and cheaper on a phone's GPU too).
+    batchFor(obj->texture, obj, false, blend, 4);
     const float xs[4] = {p.ox, p.ox + p.Ux, p.ox + p.Vx, p.ox + p.Ux + p.Vx};
     const float ys[4] = {p.oy, p.oy + p.Uy, p.oy + p.Vy, p.oy + p.Uy + p.Vy};
     pushQuad(xs, ys, s0, t0, s1, t1, tint);
@@ -551,7 +596,16 @@ void GlesRenderer::fillRect(Size size, const AffineTransform& m, Color4B color, 
     if (top().texture) top().texture->markDrawnInto();
     ++stats_.fills;
     noteDraw(nullptr, blend);
-    batchFor(white_, blend, 4);
+    batchFor(white_, nullptr, false, blend, 4);
+    if (p.Uy == 0 && p.Vx == 0) {
+        // On whole pixels, as the SDL form's rectangle fills are.
+        const float x0 = std::trunc(p.x0), y0 = std::trunc(p.y0);
+        const float x1 = x0 + std::trunc(p.x1 - p.x0), y1 = y0 + std::trunc(p.y1 - p.y0);
+        const float xs[4] = {x0, x1, x0, x1};
+        const float ys[4] = {y0, y0, y1, y1};
+        pushQuad(xs, ys, 0.5f, 0.5f, 0.5f, 0.5f, color);
+        return;
+    }
     const float xs[4] = {p.ox, p.ox + p.Ux, p.ox + p.Vx, p.ox + p.Ux + p.Vx};
     const float ys[4] = {p.oy, p.oy + p.Uy, p.oy + p.Vy, p.oy + p.Uy + p.Vy};
     pushQuad(xs, ys, 0.5f, 0.5f, 0.5f, 0.5f, color);
@@ -561,8 +615,9 @@ void GlesRenderer::drawTriangles(Texture* texture, const Vertex* in, int count, 
     if (!ok_ || !in || count < 3) return;
     count -= count % 3;
     GLuint name = white_;
+    Object* obj = nullptr;
     if (texture) {
-        Object* obj = objectOf(texture);
+        obj = objectOf(texture);
         if (!obj) {
             ++stats_.culled;
             return;
@@ -597,7 +652,7 @@ void GlesRenderer::drawTriangles(Texture* texture, const Vertex* in, int count, 
     constexpr int kPiece = kMaxBatchVertices / 3 * 3;
     for (int start = 0; start < count; start += kPiece) {
         const int n = std::min(kPiece, count - start);
-        const uint16_t first = batchFor(name, blend, n);
+        const uint16_t first = batchFor(name, obj, false, blend, n);
         for (int i = 0; i < n; ++i) {
             const Vertex& v = in[start + i];
             vertices_.push_back({v.position.x, H - v.position.y, v.texCoord.x, v.texCoord.y,
@@ -666,7 +721,7 @@ void GlesRenderer::copyFrameToDefault(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glUniform4f(uTransform_, 2.0f / float(width), -2.0f / float(height), -1.0f, 1.0f);
-    batchFor(frameTexture_, BlendFunc::replace(), 4);
+    batchFor(frameTexture_, nullptr, false, BlendFunc::replace(), 4);
     const float w = float(width), h = float(height);
     const float xs[4] = {0, w, 0, w};
     const float ys[4] = {0, 0, h, h};

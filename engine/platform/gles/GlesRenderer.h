@@ -16,9 +16,10 @@
 // read back after it was shown: an SDL window), stored like a render target. The window is the
 // game area of the frame: viewport and scissor keep every draw, clear and clip inside it.
 //
-// Sampling is linear. Axis-aligned quads whose size is within half a pixel of their picture's
-// are put on whole pixels, so they show the picture texel for texel, as the SDL form's plain
-// copies do.
+// Sampling follows the SDL form, so that both draw alike: axis-aligned quads whose size is within
+// half a pixel of their picture's are put on whole pixels and show it texel for texel; scaled
+// axis-aligned quads are sampled linearly on whole pixels; rotated, mirrored and skewed quads and
+// textured triangles are sampled nearest. The sampling is part of a batch's key.
 //
 // A lost context. abandonContext() forgets every GL object (textures, framebuffers, the program,
 // buffers) without a GL call, since the context they lived in is gone; restoreContext() makes
@@ -80,6 +81,10 @@ public:
     // See the class comment.
     void abandonContext();
     bool restoreContext();
+    // The host says the context was recreated: abandons the old one's objects, or deletes them
+    // when the context turns out to be the same one still, and restores. False when the renderer
+    // cannot be set up again.
+    bool recreate();
     bool contextAlive() const { return alive_; }
     // Deletes GL names of a texture object while the context they were made in is alive.
     void deleteObject(uint32_t texture, uint32_t framebuffer);
@@ -94,9 +99,11 @@ private:
     void applyTarget() override;
     void applyClip() override;
     Object* objectOf(Texture* texture);
+    // The program, buffers, vertex layout and fixed state every draw relies on.
+    void setState();
     // Starts or continues the batch of `texture` (GL name) and `blend` with room for
     // `vertices` more vertices; returns the index of the first.
-    uint16_t batchFor(uint32_t texture, BlendFunc blend, int vertices);
+    uint16_t batchFor(uint32_t texture, Object* object, bool linear, BlendFunc blend, int vertices);
     void pushQuad(const float (&x)[4], const float (&y)[4], float s0, float t0, float s1, float t1,
                   Color4B color);
     // Binds the framebuffer of the current target and sets the viewport and scissor.
@@ -109,6 +116,9 @@ private:
     // Reads `w` x `h` pixels at framebuffer position (x, y) (GL's bottom-left origin) of the
     // bound framebuffer, flipping the rows into top-first order when `flip`.
     bool readBound(int x, int y, int w, int h, bool flip, Image& out);
+    // Deletes every GL object of this renderer and its textures (nothing while the context is
+    // lost).
+    void releaseObjects();
     uint32_t frameFramebuffer() const;
 
     Frame frame_;
@@ -123,6 +133,8 @@ private:
     std::vector<GlVertex> vertices_;
     std::vector<uint16_t> indices_;
     uint32_t batchTexture_ = 0;
+    Object* batchObject_ = nullptr;  // null for the renderer's own textures
+    bool batchLinear_ = false;
     BlendFunc batchBlend_;
     // GL state as last set, so that unchanged state is not set again.
     uint32_t boundTexture_ = ~0u;

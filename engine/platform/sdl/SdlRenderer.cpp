@@ -241,8 +241,8 @@ std::unique_ptr<TextureObject> SdlRenderer::createTexture(const Image& image) {
 }
 
 std::unique_ptr<TextureObject> SdlRenderer::createTarget(int width, int height) {
-    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       width, height);
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!t) {
         log("texture: cannot create render target %dx%d: %s", width, height, SDL_GetError());
         return nullptr;
@@ -389,8 +389,8 @@ bool SdlRenderer::setBlend(Object& st, int modeValue, Color4B tint) {
 }
 
 void SdlRenderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
-                           const AffineTransform& m, Color4B tint, BlendFunc blend, bool flipX,
-                           bool flipY) {
+                              const AffineTransform& m, Color4B tint, BlendFunc blend, bool flipX,
+                              bool flipY) {
     float w = sizePoints.width, h = sizePoints.height;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     bool sdlCan = sdlModeFor(blend, mode);
@@ -555,7 +555,8 @@ void SdlRenderer::fillRect(Size size, const AffineTransform& m, Color4B color, B
     renderGeometry(nullptr, mode, color, v, 6, kIndices);
 }
 
-void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count, BlendFunc blend) {
+void SdlRenderer::drawTriangles(Texture* texture, const Vertex* vertices, int count,
+                                BlendFunc blend) {
     if (!vertices || count < 3) return;
     count -= count % 3;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -698,7 +699,7 @@ bool SdlRenderer::readSdlTexture(SDL_Texture* texture, int w, int h, Image& out)
 }
 
 void SdlRenderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTransform& toSdl,
-                            Color4B tint, BlendFunc blend) {
+                               Color4B tint, BlendFunc blend) {
     const Image* pixels = texture ? texture->cpuPixels() : nullptr;
     if (texture && !pixels) return;
     ++stats_.cpuBlends;

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/res/Texture.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace testsupport {
 
-OffscreenView::OffscreenView(int width, int height)
-    : backend_(eng::Backend::createOffscreen(width, height)) {
+OffscreenView::OffscreenView(int width, int height, eng::Renderer::Kind kind)
+    : backend_(eng::Backend::createOffscreen(width, height, kind)) {
     eng::Director& director = eng::Director::shared();
     director.reset();
     if (backend_) director.setBackend(backend_.get());
@@ -25,6 +26,12 @@ void OffscreenView::close() {
     director.setBackend(nullptr);
     director.setFrameSize({768, 1024});
     backend_.reset();
+}
+
+void OffscreenView::loseContext() const {
+    if (!backend_) return;
+    if (backend_->loseContext()) backend_->contextRecreated();
+    eng::TextureCache::shared().reloadAllTextures();
 }
 
 eng::Image OffscreenView::frame() const {

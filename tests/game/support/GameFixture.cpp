@@ -125,10 +125,16 @@ void GameFixture::TearDown() {
     eng::setLogToStderr(true);
 }
 
-void GameFixture::openWindow(int width, int height) {
+void GameFixture::loseRenderingContext() {
+    if (backend && backend->loseContext()) backend->contextRecreated();
+    eng::TextureCache::shared().reloadAllTextures();
+}
+
+void GameFixture::openWindow(int width, int height, eng::Renderer::Kind kind) {
     eng::Director& director = eng::Director::shared();
     director.setBackend(nullptr);
-    backend = eng::Backend::createOffscreen(width, height);
+    backend.reset();
+    backend = eng::Backend::createOffscreen(width, height, kind);
     ASSERT_TRUE(backend) << "no offscreen surface";
     director.setBackend(backend.get());
     director.setFrameSize({float(width), float(height)});

@@ -36,10 +36,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens an offscreen frame of w x h pixels with the launch's display settings (content
-    // scale factor 1024 / the game area's height, resource directory "Cross"). SetUp opens
-    // 768 x 1024.
-    void openWindow(int width, int height);
+    // Opens an offscreen frame of w x h pixels drawn with `kind`, with the launch's display
+    // settings (content scale factor 1024 / the game area's height, resource directory "Cross").
+    // SetUp opens 768 x 1024 on SDL.
+    void openWindow(int width, int height, eng::Renderer::Kind kind = eng::Renderer::Kind::Sdl);
+    // What a phone's trip to the background and the renderer's init after it do: with GLES the
+    // rendering context is destroyed and made anew, then every picture is loaded again; on SDL
+    // every GPU object is dropped and comes back.
+    void loseRenderingContext();
 
     // Frames: `seconds` of 1/60 s frames (rounded), or a number of frames.
     void step(double seconds);
