@@ -847,7 +847,11 @@ TEST_P(TourOnBothRenderers, EveryPictureOfOpenGlEsMatchesSdlWithinTheTolerance) 
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 8);
+    // Every capture of the tour.
+    std::istringstream tour(readFile(DOKKLY_TOUR_SCRIPT));
+    int captures = 0;
+    for (std::string line; std::getline(tour, line);) captures += line.rfind("capture ", 0) == 0;
+    EXPECT_EQ(compared, captures);
 }
 
 // A 3:4 frame played whole, and a 20:9 one with bands.

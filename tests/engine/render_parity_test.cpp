@@ -89,7 +89,7 @@ Ref<Scene> everyPath(Size win) {
     tilted->setRotation(25);
     scene->addChild(tilted);
 
-    Ref<ProgressBar> wipe = ProgressBar::create(Sprite::createWithTexture(picture.get()).get());
+    Ref<ProgressBar> wipe = ProgressBar::create(Sprite::createWithTexture(picture));
     wipe->setType(ProgressBar::Type::Radial);
     wipe->setMidpoint({0.5f, 0.5f});
     wipe->setPercentage(62);
@@ -117,8 +117,8 @@ Ref<Scene> everyPath(Size win) {
             holePixels.set(x, y, {0, 0, 0, uint8_t(std::min(255, (dx * dx + dy * dy) * 3))});
         }
     }
-    Ref<Sprite> hole = Sprite::createWithTexture(
-        Texture::createFromImage(holePixels, Texture::Units::Pixels).get());
+    Ref<Sprite> hole =
+        Sprite::createWithTexture(Texture::createFromImage(holePixels, Texture::Units::Pixels));
     hole->setBlendFunc({BlendFactor::Zero, BlendFactor::SrcAlpha});
     hole->setPosition(25, 18);
     dark->beginWithClear({0, 0, 0, 0});
@@ -146,7 +146,8 @@ TEST_P(RenderParity, BothFormsDrawEveryPathAlikeWithinTheTolerance) {
     const int w = GetParam(), h = 192;
     Image sdl = drawOn(Renderer::Kind::Sdl, w, h);
     Image gles = drawOn(Renderer::Kind::Gles, w, h);
-    testsupport::ImageComparison c = testsupport::compareImages(sdl, gles, kTolerance, kShift, kStrayPixelsPer);
+    testsupport::ImageComparison c =
+        testsupport::compareImages(sdl, gles, kTolerance, kShift, kStrayPixelsPer);
     EXPECT_TRUE(c.matches()) << c.mismatched << " pixels without a match (" << c.inPatches
                              << " in patches); largest difference " << c.largestDifference;
     // Not the same picture twice: the forms differ somewhere, if only by rounding.

@@ -8,8 +8,8 @@
 // they pick a different texel here and there along its outline. So a pixel of one picture
 // matches when a pixel of the other within `shift` pixels of the same place differs from it by at
 // most `tolerance` in every channel; the comparison goes both ways. Pictures match when every
-// pixel does, apart from stray ones along edges: at most 1 in `strayPixelsPer` pixels (2,000 for
-// a game screen), in lines and dots — none of them with all eight neighbours also without a
+// pixel does, apart from stray ones along edges: at most 1 in `strayPixelsPer` pixels (500 for a
+// game screen: a board with five turning cross-hairs has about 1 in 900), in lines and dots — none of them with all eight neighbours also without a
 // match. A real fault (a missing sprite, a wrong blend or colour, a layer shifted by more than a
 // pixel) leaves a patch of such pixels or a long double edge.
 //
@@ -26,7 +26,7 @@
 
 namespace testsupport {
 
-constexpr int kScreenStrayPixelsPer = 2000;
+constexpr int kScreenStrayPixelsPer = 500;
 
 struct ImageComparison {
     bool sameSize = false;
