@@ -21,7 +21,8 @@ std::string resourcesDir() {
     return DOKKLY_BENCH_RESOURCES;
 }
 
-GameWorld::GameWorld(int width, int height) : width_(width), height_(height) {
+GameWorld::GameWorld(int width, int height, eng::Renderer::Kind kind)
+    : width_(width), height_(height) {
     eng::setLogToStderr(false);
     platform_ = std::make_unique<desktop::PlatformSide>(jvm_, desktop::PlatformSide::Settings{});
     eng::java::setVM(jvm_.vm());
@@ -32,7 +33,7 @@ GameWorld::GameWorld(int width, int height) : width_(width), height_(height) {
 
     eng::Director& director = eng::Director::shared();
     director.reset();
-    backend_ = eng::Backend::createOffscreen(width, height);
+    backend_ = eng::Backend::createOffscreen(width, height, kind);
     if (!backend_) return;
     director.setBackend(backend_.get());
     director.setFrameSize({float(width), float(height)});

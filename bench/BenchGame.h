@@ -24,9 +24,10 @@ std::string resourcesDir();
 
 class GameWorld {
 public:
-    // Opens a `width` x `height` offscreen window with the launch's display settings. ok() tells
+    // Opens a `width` x `height` offscreen window drawn with `kind` (SDL's software surface, or
+    // OpenGL ES 2 on an EGL surfaceless context) with the launch's display settings. ok() tells
     // whether it could.
-    GameWorld(int width, int height);
+    GameWorld(int width, int height, eng::Renderer::Kind kind = eng::Renderer::Kind::Sdl);
     // Drops every scene and closes the window.
     ~GameWorld();
     GameWorld(const GameWorld&) = delete;

@@ -2,10 +2,13 @@
 // 768 x 1024 with the built content pack: one director frame (queued calls, input, actions,
 // callbacks, draw) through the engine, against the same frame's SDL calls (recorded from the
 // renderer, DrawRecording) issued straight to SDL. Each frame is also held against the 16.7 ms
-// of a 60 Hz frame.
+// of a 60 Hz frame. The same frame drawn with OpenGL ES 2 (EGL surfaceless, Mesa's llvmpipe: a
+// CPU rasteriser, so only its ratios say something about a phone) is held against the SDL one,
+// and counts its GL draw calls against the runs of draws sharing a texture and a blend in its
+// draw list (the fewest a batching renderer can make): counters "drawCalls" and "runs".
 //
 // A screen is an entry of kScreens: how to bring it into its steady state. Names of runs:
-// "BM_Screen/<screen>/<W>x<H>/engine" and ".../sdl". The pill maze's world step alone,
+// "BM_Screen/<screen>/<W>x<H>/engine", ".../sdl" and ".../gles". The pill maze's world step alone,
 // "BM_PillMazeWorldStep/<W>x<H>", is held against that maze's whole frame.
 #include <benchmark/benchmark.h>
 
@@ -222,8 +225,9 @@ void addCounters(benchmark::State& state, const eng::Renderer::Stats& st) {
     state.counters["culled"] = st.culled;
 }
 
-void engineFrame(benchmark::State& state, const Screen& screen, Size size) {
-    GameWorld world(size.width, size.height);
+void engineFrame(benchmark::State& state, const Screen& screen, Size size,
+                 eng::Renderer::Kind kind = eng::Renderer::Kind::Sdl) {
+    GameWorld world(size.width, size.height, kind);
     if (!world.ok()) {
         state.SkipWithError("no offscreen surface");
         return;
@@ -233,8 +237,18 @@ void engineFrame(benchmark::State& state, const Screen& screen, Size size) {
         return;
     }
     eng::Director& director = eng::Director::shared();
-    for (auto _ : state) director.drawFrame(1.0 / 60.0);
-    addCounters(state, world.renderer().stats());
+    for (auto _ : state) {
+        director.drawFrame(1.0 / 60.0);
+        world.renderer().finish();
+    }
+    const eng::Renderer::Stats& st = world.renderer().stats();
+    if (kind == eng::Renderer::Kind::Gles) {
+        state.counters["drawCalls"] = st.drawCalls;
+        state.counters["runs"] = st.runs;
+        state.counters["quads"] = st.quads;
+    } else {
+        addCounters(state, st);
+    }
 }
 
 void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
@@ -262,15 +276,13 @@ void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
 // The pill maze's world step alone (10 and 10 iterations), in the maze's steady state: what the
 // physics takes of the maze's whole frame.
 std::string worldStepName(Size size) {
-    return "BM_PillMazeWorldStep/" + std::to_string(size.width) + "x" +
-           std::to_string(size.height);
+    return "BM_PillMazeWorldStep/" + std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
 void worldStep(benchmark::State& state, Size size) {
     GameWorld world(size.width, size.height);
-    dokkly::PillMazeScene* maze = world.ok() && startPillMaze(world)
-                                      ? running<dokkly::PillMazeScene>()
-                                      : nullptr;
+    dokkly::PillMazeScene* maze =
+        world.ok() && startPillMaze(world) ? running<dokkly::PillMazeScene>() : nullptr;
     if (!maze) {
         state.SkipWithError("the pill maze did not reach its steady state");
         return;
@@ -285,17 +297,24 @@ bool registerScreens() {
     for (const Screen& s : screens()) {
         for (Size size : kSizes) {
             std::string engine = runName(s, size, "engine"), sdl = runName(s, size, "sdl");
+            std::string gles = runName(s, size, "gles");
             benchmark::RegisterBenchmark(engine.c_str(), [&s, size](benchmark::State& st) {
                 engineFrame(st, s, size);
             })->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(sdl.c_str(), [&s, size](benchmark::State& st) {
                 sdlFrame(st, s, size);
             })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(gles.c_str(), [&s, size](benchmark::State& st) {
+                engineFrame(st, s, size, eng::Renderer::Kind::Gles);
+            })->Unit(benchmark::kMillisecond);
             std::string label = std::string(s.name) + " " + std::to_string(size.width) + "x" +
                                 std::to_string(size.height);
             ratio(engine, sdl, 1.15, label + ": frame / its draw list straight to SDL");
             // A quarter of the frame here leaves room for a phone several times slower.
             budget(engine, kFrameBudget, 0.25, label + ": frame / 16.7 ms");
+            // llvmpipe rasterises on the CPU as SDL does, with a GPU's pipeline around it: no
+            // more than twice the SDL frame says the batching keeps the calls few.
+            ratio(gles, engine, 2.0, label + ": frame on GLES (llvmpipe) / on SDL");
         }
     }
     for (Size size : kSizes) {

@@ -107,11 +107,21 @@ std::unique_ptr<eng::Backend> openBackend(int width, int height) {
     return eng::Backend::createOffscreen(width, height);
 }
 
-// The natives' own context, current on the calling thread (a host may move rendering to a new
-// thread; the old one must have let it go).
-void ownContextHere() {
+// The natives' own context, current on the calling thread. A host may move rendering to a new
+// thread; where the old one still holds the context, the new thread gets a new one, as a phone
+// gives it: false then, and the GPU state must be recreated.
+bool ownContextHere() {
     NativeState& s = state();
-    if (s.ownContext && eng::EglContext::anyCurrent() == false) s.ownContext->makeCurrent();
+    if (!s.ownContext || eng::EglContext::anyCurrent() || s.ownContext->makeCurrent()) return true;
+    eng::log("nativeInit: the render thread moved; a new context for it");
+    s.ownContext = eng::EglContext::create();
+    return false;
+}
+
+// Every GPU object comes back in the context now current (nativeInit after a lost context).
+void recreateGpuState() {
+    if (eng::Backend* backend = eng::Director::shared().getBackend()) backend->contextRecreated();
+    eng::TextureCache::shared().reloadAllTextures();
 }
 
 }  // namespace
@@ -134,8 +144,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeInit(JNIEnv*, jclas
                      static_cast<int>(frame.width), static_cast<int>(frame.height));
         }
         ownContextHere();
-        if (eng::Backend* backend = director.getBackend()) backend->contextRecreated();
-        eng::TextureCache::shared().reloadAllTextures();
+        recreateGpuState();
         eng::NotificationCenter::shared().post("event_come_to_foreground");
         return;
     }
@@ -163,7 +172,7 @@ JNIEXPORT void JNICALL Java_dokkly_engine_GameRenderer_nativeDrawFrame(JNIEnv*, 
         eng::logOnce("nativeDrawFrame-before-init", "nativeDrawFrame before nativeInit ignored");
         return;
     }
-    ownContextHere();
+    if (!ownContextHere()) recreateGpuState();
     eng::Director::shared().drawFrame(s.frameDelta, s.draw);
     dokkly::host::finishIfEnded();
 }

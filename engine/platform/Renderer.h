@@ -152,6 +152,9 @@ public:
     // Hands everything drawn so far to the device (the GLES form's pending batch); the SDL form
     // draws at once.
     virtual void flush() {}
+    // Waits until the device has drawn everything handed to it (benchmarks: a GPU, or Mesa's
+    // llvmpipe, works on after the calls return).
+    virtual void finish() {}
 
     // Counts of what was drawn since the last beginFrame, by path (tests, the bench).
     struct Stats {

@@ -521,6 +521,11 @@ void GlesRenderer::flush() {
     indices_.clear();
 }
 
+void GlesRenderer::finish() {
+    flush();
+    if (ok_) glFinish();
+}
+
 void GlesRenderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
                                const AffineTransform& m, Color4B tint, BlendFunc blend, bool flipX,
                                bool flipY) {

@@ -68,6 +68,7 @@ public:
     bool readFrame(Image& out) override;
     void beginFrame(Color4B color = {0, 0, 0, 255}) override;
     void flush() override;
+    void finish() override;
 
     std::unique_ptr<TextureObject> createTexture(const Image& pixels) override;
     std::unique_ptr<TextureObject> createTarget(int width, int height) override;

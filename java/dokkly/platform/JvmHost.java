@@ -118,8 +118,11 @@ public final class JvmHost implements ScriptPlayer.Host {
         GameRenderer.nativeResume();
     }
 
+    // The context is lost for real where the library has one of its own, then the renderer
+    // inits again, as on a phone back from the background.
     @Override
     public void contextLost() {
+        HostSurface.loseContext();
         GameRenderer.nativeInit(width, height);
     }
 

@@ -6,6 +6,7 @@
 package dokkly.test;
 
 import dokkly.engine.GameRenderer;
+import dokkly.platform.HostSurface;
 import dokkly.platform.PlatformCalls;
 import dokkly.platform.ScriptPlayer;
 import java.util.ArrayList;
@@ -44,9 +45,11 @@ final class Harness implements AutoCloseable, ScriptPlayer.Host {
         return height;
     }
 
-    // The render thread inits the renderer again, as after a lost context.
+    // The render thread loses the context (where the library has one of its own) and inits the
+    // renderer again, as a phone back from the background does.
     @Override
     public void contextLost() {
+        HostSurface.loseContext();
         GameRenderer.nativeInit(width, height);
     }
 

@@ -14,6 +14,7 @@ import com.vuzorizud.AdNetworks.AdsHandler;
 import com.vuzorizud.AdNetworks.ChartboostBridge;
 import dokkly.engine.GameActivity;
 import dokkly.engine.GameRenderer;
+import dokkly.platform.HostSurface;
 import dokkly.platform.PlatformCalls;
 import dokkly.platform.ScriptPlayer;
 import java.io.BufferedReader;
@@ -82,6 +83,8 @@ public final class JvmTests {
             "launch_calls_in_order", new Case(JvmTests::launchCallsInOrder, JvmTests::launchLog));
         CASES.put("second_init_keeps_the_game",
             new Case(JvmTests::secondInitKeepsTheGame, JvmTests::secondInitLog));
+        CASES.put("a_lost_context_brings_every_picture_back",
+            new Case(JvmTests::lostContext, JvmTests::lostContextLog));
         CASES.put("play_button_opens_character_selection",
             new Case(JvmTests::playButton, JvmTests::playButtonLog));
         CASES.put("title_buttons_call_the_platform", new Case(JvmTests::titleButtons, null));
@@ -367,6 +370,45 @@ public final class JvmTests {
         for (PlatformCalls.Call c : after) Check.equal("render2", c.thread, c + " thread");
         Check.once(
             Harness.calls(), Check.call(AH, "GAStartServices", TRACKING_ID), "analytics start");
+    }
+
+    // The library draws with OpenGL ES in a context of its own; the context is destroyed and a
+    // new one made, as a phone does to an app in the background, and nativeInit runs again: the
+    // frame after it is the frame before, pixel for pixel (the game is paused, so nothing moves),
+    // on the title screen and in the middle of a cross-fade (a render target). Then the game goes
+    // on.
+    static void lostContext(Harness h) throws Exception {
+        h.launch();
+        h.frames(60);
+        Check.isTrue(HostSurface.drawsWithGles(), "the library draws with OpenGL ES 2");
+        java.nio.file.Path dir = java.nio.file.Files.createTempDirectory("dokkly-lost-context");
+        for (String moment : new String[] {"title", "cross-fade"}) {
+            if (moment.equals("cross-fade")) {
+                GameRenderer.nativeResume();
+                h.tapPlay();
+                h.frames(12);
+            }
+            GameRenderer.nativePause();
+            h.frames(2);
+            java.nio.file.Path before = dir.resolve(moment + "-before.png");
+            java.nio.file.Path after = dir.resolve(moment + "-after.png");
+            Check.isTrue(HostSurface.saveFrame(before.toString()), "the frame before");
+            Check.isTrue(HostSurface.loseContext(), "the context was lost");
+            GameRenderer.nativeInit(WIDTH, HEIGHT);
+            h.frames(1);
+            Check.isTrue(HostSurface.saveFrame(after.toString()), "the frame after");
+            Check.isTrue(java.util.Arrays.equals(java.nio.file.Files.readAllBytes(before),
+                             java.nio.file.Files.readAllBytes(after)),
+                moment + ": the frame after the lost context is the frame before it");
+        }
+        GameRenderer.nativeResume();
+        h.frames(120);
+        Check.isTrue(HostSurface.drawsWithGles(), "still drawing with OpenGL ES 2");
+    }
+
+    static void lostContextLog(List<String> log) {
+        inOrder(log, "drawing",
+            "nativeInit: drawing with OpenGL ES 2 in a surfaceless context of its own");
     }
 
     // Touches from the ui thread press the play button at (0.4 W, 0.4 H); a cancelled press and

@@ -1,0 +1,10 @@
+// Stub of the Android class of the same name (see android/content/Context.java).
+package android.content;
+
+import android.net.Uri;
+
+public class Intent {
+    public static final String ACTION_VIEW = "android.intent.action.VIEW";
+
+    public Intent(String action, Uri uri) {}
+}
