@@ -388,126 +388,199 @@ bool SdlRenderer::setBlend(Object& st, int modeValue, Color4B tint) {
     return true;
 }
 
+// A textured quad on its way to SDL: where it lands (see Renderer::Placement), what it shows
+// and how it blends.
+struct SdlRenderer::Quad {
+    Placement at;
+    Texture* texture = nullptr;
+    Object* object = nullptr;
+    Rect src;  // the part of the picture, in its pixels
+    float w = 0, h = 0;  // the quad's size in node points
+    Color4B tint;
+    BlendFunc blend;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    bool sdlCan = true;  // whether an SDL blend mode draws `blend` (else the CPU composites it)
+    // The source rectangle in the SDL texture's pixels (the SDL paths).
+    SDL_Rect srcRect{0, 0, 0, 0};
+};
+
+enum class SdlRenderer::QuadPath {
+    CpuBlend,     // a blend SDL lacks
+    Copy,         // axis-aligned, unflipped: 1:1 or a linear stretch
+    FlippedCopy,  // axis-aligned, mirrored
+    RotatedCopy,  // a rotation of the (mirrored, scaled) picture
+    Geometry,     // a skew: only triangles can draw it
+};
+
 void SdlRenderer::drawTexture(Texture* texture, const Rect& src, Size sizePoints,
                               const AffineTransform& m, Color4B tint, BlendFunc blend, bool flipX,
                               bool flipY) {
-    float w = sizePoints.width, h = sizePoints.height;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    bool sdlCan = sdlModeFor(blend, mode);
-    if (!texture || texture->empty() || !(w > 0) || !(h > 0) || !(src.size.width > 0) ||
-        !(src.size.height > 0) || (tint.a == 0 && sdlCan && zeroAlphaIsInvisible(mode)) ||
-        blend == BlendFunc{BlendFactor::Zero, BlendFactor::One}) {
+    Quad q;
+    if (!placeQuad(texture, src, sizePoints, m, tint, blend, flipX, flipY, q)) {
         ++stats_.culled;
         return;
     }
-    const Placement p = place(w, h, m, flipX, flipY);
-    if (!shows(p)) {
-        ++stats_.culled;
-        return;
-    }
-    const float ox = p.ox, oy = p.oy, Ux = p.Ux, Uy = p.Uy, Vx = p.Vx, Vy = p.Vy;
-    const float x0 = p.x0, y0 = p.y0, x1 = p.x1, y1 = p.y1;
-    const float ux = p.ux, uy = p.uy, vx = p.vx, vy = p.vy;
-    Object* obj = objectOf(texture);
-    if (!obj) {
-        ++stats_.culled;
-        return;
-    }
-    SDL_Texture* tex = obj->texture;
     // The first picture drawn on a target cleared to opaque black blends with black alone.
     const bool overBlack = top().blank && top().clearedTo == Color4B{0, 0, 0, 255};
     touchTarget();
     noteDraw(texture, blend);
-
-    if (!sdlCan) {
-        // Picture pixel (px, py) to SDL pixels.
-        float sx = w / src.size.width, sy = h / src.size.height;
-        AffineTransform a{ux * sx, uy * sx, vx * sy, vy * sy, 0, 0};
-        a.tx = ox - (a.a * src.origin.x + a.c * src.origin.y);
-        a.ty = oy - (a.b * src.origin.x + a.d * src.origin.y);
-        cpuBlendQuad(texture, src, a, tint, blend);
-        return;
+    const QuadPath path = pathFor(q);
+    if (path != QuadPath::CpuBlend) prepareSdlQuad(q, overBlack);
+    switch (path) {
+        case QuadPath::CpuBlend:
+            drawCpuBlendedQuad(q);
+            break;
+        case QuadPath::Copy:
+            drawCopy(q);
+            break;
+        case QuadPath::FlippedCopy:
+            drawFlippedCopy(q);
+            break;
+        case QuadPath::RotatedCopy:
+            drawRotatedCopy(q);
+            break;
+        case QuadPath::Geometry:
+            drawQuadGeometry(q);
+            break;
     }
+}
+
+bool SdlRenderer::placeQuad(Texture* texture, const Rect& src, Size sizePoints,
+                            const AffineTransform& m, Color4B tint, BlendFunc blend, bool flipX,
+                            bool flipY, Quad& q) {
+    q.w = sizePoints.width;
+    q.h = sizePoints.height;
+    q.sdlCan = sdlModeFor(blend, q.mode);
+    if (!texture || texture->empty() || !(q.w > 0) || !(q.h > 0) || !(src.size.width > 0) ||
+        !(src.size.height > 0) || (tint.a == 0 && q.sdlCan && zeroAlphaIsInvisible(q.mode)) ||
+        blend == BlendFunc{BlendFactor::Zero, BlendFactor::One}) {
+        return false;
+    }
+    q.at = place(q.w, q.h, m, flipX, flipY);
+    if (!shows(q.at)) return false;
+    q.object = objectOf(texture);
+    if (!q.object) return false;
+    q.texture = texture;
+    q.src = src;
+    q.tint = tint;
+    q.blend = blend;
+    return true;
+}
+
+SdlRenderer::QuadPath SdlRenderer::pathFor(const Quad& q) const {
+    if (!q.sdlCan) return QuadPath::CpuBlend;
+    const Placement& p = q.at;
+    if (p.uy == 0 && p.vx == 0) {
+        return p.ux > 0 && p.vy > 0 ? QuadPath::Copy : QuadPath::FlippedCopy;
+    }
+    float lu = std::sqrt(p.Ux * p.Ux + p.Uy * p.Uy), lv = std::sqrt(p.Vx * p.Vx + p.Vy * p.Vy);
+    float dot = p.Ux * p.Vx + p.Uy * p.Vy;
+    bool orthogonal = std::fabs(dot) <= 1e-4f * lu * lv && lu > 0 && lv > 0;
+    return orthogonal ? QuadPath::RotatedCopy : QuadPath::Geometry;
+}
+
+void SdlRenderer::prepareSdlQuad(Quad& q, bool overBlack) {
     // An opaque picture at full opacity covers what is under it: copying is the same, and
     // cheaper than blending.
-    if (mode == SDL_BLENDMODE_BLEND && tint.a == 255 && texture->isOpaque()) {
-        mode = SDL_BLENDMODE_NONE;
-    } else if (mode == SDL_BLENDMODE_BLEND && overBlack && texture->isOpaque()) {
+    if (q.mode == SDL_BLENDMODE_BLEND && q.tint.a == 255 && q.texture->isOpaque()) {
+        q.mode = SDL_BLENDMODE_NONE;
+    } else if (q.mode == SDL_BLENDMODE_BLEND && overBlack && q.texture->isOpaque()) {
         // Over black, an opaque picture at opacity a shows its colours times a: a copy tinted
         // that much darker (a faint full-window background costs a plain copy, not a blend).
-        auto darker = [a = tint.a](uint8_t c) { return uint8_t((int(c) * a + 127) / 255); };
-        tint = {darker(tint.r), darker(tint.g), darker(tint.b), 255};
-        mode = SDL_BLENDMODE_NONE;
+        auto darker = [a = q.tint.a](uint8_t c) { return uint8_t((int(c) * a + 127) / 255); };
+        q.tint = {darker(q.tint.r), darker(q.tint.g), darker(q.tint.b), 255};
+        q.mode = SDL_BLENDMODE_NONE;
     }
-    setBlend(*obj, mode, tint);
     // Texture rects are in the picture's pixels; the SDL texture may hold it at another size.
-    float kx = float(obj->width) / float(texture->pixelWidth());
-    float ky = float(obj->height) / float(texture->pixelHeight());
-    int sx0 = int(std::lround(src.minX() * kx)), sy0 = int(std::lround(src.minY() * ky));
-    int sx1 = int(std::lround(src.maxX() * kx)), sy1 = int(std::lround(src.maxY() * ky));
-    SDL_Rect srcRect{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    float kx = float(q.object->width) / float(q.texture->pixelWidth());
+    float ky = float(q.object->height) / float(q.texture->pixelHeight());
+    int sx0 = int(std::lround(q.src.minX() * kx)), sy0 = int(std::lround(q.src.minY() * ky));
+    int sx1 = int(std::lround(q.src.maxX() * kx)), sy1 = int(std::lround(q.src.maxY() * ky));
+    q.srcRect = {sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+}
 
-    if (uy == 0 && vx == 0) {
-        // Axis-aligned.
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        if (ux > 0 && vy > 0) {
-            // Within half a pixel of the texture's own size it is drawn 1:1 on whole pixels:
-            // SDL then blits without scaling. Half a pixel itself counts: a picture held at
-            // round(437.5) = 438 pixels for a 437.5-point size is that picture unscaled.
-            bool unscaled = std::fabs(dst.w - float(srcRect.w)) <= 0.5f &&
-                            std::fabs(dst.h - float(srcRect.h)) <= 0.5f;
-            if (unscaled) {
-                dst = {std::round(dst.x), std::round(dst.y), float(srcRect.w), float(srcRect.h)};
-            } else {
-                // SDL's linear stretch is both smoother and about twice as fast as its nearest
-                // scaled blit; rotation stays nearest, where linear costs three times as much.
-                setScaleMode(*obj, true);
-            }
-            SDL_RenderCopyF(sdl_, tex, &srcRect, &dst);
-            recordCopy(recording_, Call::Kind::Copy, tex, mode, tint, srcRect, dst, 0, 0, false,
-                       obj->linear != 0);
-            ++stats_.copies;
-        } else {
-            int flip = (ux < 0 ? SDL_FLIP_HORIZONTAL : 0) | (vy < 0 ? SDL_FLIP_VERTICAL : 0);
-            setScaleMode(*obj, false);
-            SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-            recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, 0.0, flip);
-            ++stats_.copiesEx;
-        }
-        return;
+void SdlRenderer::drawCpuBlendedQuad(const Quad& q) {
+    const Placement& p = q.at;
+    // Picture pixel (px, py) to SDL pixels.
+    float sx = q.w / q.src.size.width, sy = q.h / q.src.size.height;
+    AffineTransform a{p.ux * sx, p.uy * sx, p.vx * sy, p.vy * sy, 0, 0};
+    a.tx = p.ox - (a.a * q.src.origin.x + a.c * q.src.origin.y);
+    a.ty = p.oy - (a.b * q.src.origin.x + a.d * q.src.origin.y);
+    cpuBlendQuad(q.texture, q.src, a, q.tint, q.blend);
+}
+
+void SdlRenderer::drawCopy(const Quad& q) {
+    Object& obj = *q.object;
+    setBlend(obj, q.mode, q.tint);
+    const Placement& p = q.at;
+    SDL_FRect dst{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+    // Within half a pixel of the texture's own size it is drawn 1:1 on whole pixels: SDL then
+    // blits without scaling. Half a pixel itself counts: a picture held at round(437.5) = 438
+    // pixels for a 437.5-point size is that picture unscaled.
+    bool unscaled = std::fabs(dst.w - float(q.srcRect.w)) <= 0.5f &&
+                    std::fabs(dst.h - float(q.srcRect.h)) <= 0.5f;
+    if (unscaled) {
+        dst = {std::round(dst.x), std::round(dst.y), float(q.srcRect.w), float(q.srcRect.h)};
+    } else {
+        // SDL's linear stretch is both smoother and about twice as fast as its nearest scaled
+        // blit; rotation stays nearest, where linear costs three times as much.
+        setScaleMode(obj, true);
     }
-    float lu = std::sqrt(Ux * Ux + Uy * Uy), lv = std::sqrt(Vx * Vx + Vy * Vy);
-    float dot = Ux * Vx + Uy * Vy;
-    if (std::fabs(dot) <= 1e-4f * lu * lv && lu > 0 && lv > 0) {
-        // A rotation of the (possibly mirrored, scaled) picture about its centre.
-        float det = Ux * Vy - Uy * Vx;
-        bool mirrored = det < 0;
-        double angle = mirrored ? std::atan2(-Uy, -Ux) : std::atan2(Uy, Ux);
-        float cx = ox + (Ux + Vx) * 0.5f, cy = oy + (Uy + Vy) * 0.5f;
-        SDL_FRect dst{cx - lu * 0.5f, cy - lv * 0.5f, lu, lv};
-        double degrees = double(radiansToDegrees(float(angle)));
-        int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-        setScaleMode(*obj, false);
-        SDL_RenderCopyExF(sdl_, tex, &srcRect, &dst, degrees, nullptr, SDL_RendererFlip(flip));
-        recordCopy(recording_, Call::Kind::CopyEx, tex, mode, tint, srcRect, dst, degrees, flip);
-        ++stats_.copiesEx;
-        return;
-    }
-    // Skewed: only triangles can draw it.
-    float tw = float(texture->pixelWidth()), th = float(texture->pixelHeight());
-    float s0 = src.minX() / tw, s1 = src.maxX() / tw;
-    float t0 = src.minY() / th, t1 = src.maxY() / th;
-    SDL_Color c{tint.r, tint.g, tint.b, tint.a};
+    SDL_RenderCopyF(sdl_, obj.texture, &q.srcRect, &dst);
+    recordCopy(recording_, Call::Kind::Copy, obj.texture, q.mode, q.tint, q.srcRect, dst, 0, 0,
+               false, obj.linear != 0);
+    ++stats_.copies;
+}
+
+void SdlRenderer::drawFlippedCopy(const Quad& q) {
+    Object& obj = *q.object;
+    setBlend(obj, q.mode, q.tint);
+    const Placement& p = q.at;
+    SDL_FRect dst{p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
+    int flip = (p.ux < 0 ? SDL_FLIP_HORIZONTAL : 0) | (p.vy < 0 ? SDL_FLIP_VERTICAL : 0);
+    setScaleMode(obj, false);
+    SDL_RenderCopyExF(sdl_, obj.texture, &q.srcRect, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    recordCopy(recording_, Call::Kind::CopyEx, obj.texture, q.mode, q.tint, q.srcRect, dst, 0.0,
+               flip);
+    ++stats_.copiesEx;
+}
+
+void SdlRenderer::drawRotatedCopy(const Quad& q) {
+    Object& obj = *q.object;
+    setBlend(obj, q.mode, q.tint);
+    const Placement& p = q.at;
+    // A rotation of the (possibly mirrored, scaled) picture about its centre.
+    float lu = std::sqrt(p.Ux * p.Ux + p.Uy * p.Uy), lv = std::sqrt(p.Vx * p.Vx + p.Vy * p.Vy);
+    bool mirrored = p.Ux * p.Vy - p.Uy * p.Vx < 0;
+    double angle = mirrored ? std::atan2(-p.Uy, -p.Ux) : std::atan2(p.Uy, p.Ux);
+    float cx = p.ox + (p.Ux + p.Vx) * 0.5f, cy = p.oy + (p.Uy + p.Vy) * 0.5f;
+    SDL_FRect dst{cx - lu * 0.5f, cy - lv * 0.5f, lu, lv};
+    double degrees = double(radiansToDegrees(float(angle)));
+    int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    setScaleMode(obj, false);
+    SDL_RenderCopyExF(sdl_, obj.texture, &q.srcRect, &dst, degrees, nullptr,
+                      SDL_RendererFlip(flip));
+    recordCopy(recording_, Call::Kind::CopyEx, obj.texture, q.mode, q.tint, q.srcRect, dst,
+               degrees, flip);
+    ++stats_.copiesEx;
+}
+
+void SdlRenderer::drawQuadGeometry(const Quad& q) {
+    const Placement& p = q.at;
+    float tw = float(q.texture->pixelWidth()), th = float(q.texture->pixelHeight());
+    float s0 = q.src.minX() / tw, s1 = q.src.maxX() / tw;
+    float t0 = q.src.minY() / th, t1 = q.src.maxY() / th;
+    SDL_Color c{q.tint.r, q.tint.g, q.tint.b, q.tint.a};
     // The geometry path takes its tint from the vertices.
-    setBlend(*obj, mode, {255, 255, 255, 255});
+    setBlend(*q.object, q.mode, {255, 255, 255, 255});
     SDL_Vertex v[4] = {
-        {{ox, oy}, c, {s0, t0}},
-        {{ox + Ux, oy + Uy}, c, {s1, t0}},
-        {{ox + Vx, oy + Vy}, c, {s0, t1}},
-        {{ox + Ux + Vx, oy + Uy + Vy}, c, {s1, t1}},
+        {{p.ox, p.oy}, c, {s0, t0}},
+        {{p.ox + p.Ux, p.oy + p.Uy}, c, {s1, t0}},
+        {{p.ox + p.Vx, p.oy + p.Vy}, c, {s0, t1}},
+        {{p.ox + p.Ux + p.Vx, p.oy + p.Uy + p.Vy}, c, {s1, t1}},
     };
     static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    renderGeometry(tex, mode, {255, 255, 255, 255}, v, 6, kIndices);
+    renderGeometry(q.object->texture, q.mode, {255, 255, 255, 255}, v, 6, kIndices);
     ++stats_.geometry;
 }
 

@@ -93,6 +93,21 @@ private:
     void setScaleMode(Object& object, bool linear);
     void cpuBlendQuad(Texture* texture, const Rect& srcPixels, const AffineTransform& imageToSdl,
                       Color4B tint, BlendFunc blend);
+
+    // drawTexture, step by step: where the quad lands and what it shows (false: nothing to
+    // draw), which SDL call draws it, the blend mode and source rectangle of the SDL calls
+    // (`overBlack`: the first draw on a target cleared to opaque black), and one drawing per path.
+    struct Quad;
+    enum class QuadPath;
+    bool placeQuad(Texture* texture, const Rect& src, Size sizePoints, const AffineTransform& m,
+                   Color4B tint, BlendFunc blend, bool flipX, bool flipY, Quad& out);
+    QuadPath pathFor(const Quad& q) const;
+    void prepareSdlQuad(Quad& q, bool overBlack);
+    void drawCpuBlendedQuad(const Quad& q);
+    void drawCopy(const Quad& q);
+    void drawFlippedCopy(const Quad& q);
+    void drawRotatedCopy(const Quad& q);
+    void drawQuadGeometry(const Quad& q);
     // Hands triangles to SDL_RenderGeometry (and the recording): `count` vertices, or with
     // `indices` `count` indices into `vertices`, three a triangle. Large triangles go in pieces
     // (see kLongestTriangleEdge in the source).
