@@ -25,6 +25,7 @@
 #include "checkup/throatScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
+#include "clinic/EndGameScene.h"
 #include "clinic/MainMenuScene.h"
 #include "engine/base/Random.h"
 #include "engine/platform/DrawRecording.h"
@@ -47,6 +48,9 @@ struct Screen {
     // Runs the screen in `world` and steps it into its steady state; false when it did not get
     // there (the run is then skipped with an error rather than timing something else).
     std::function<bool(GameWorld&)> start;
+    // The game time each measured frame steps (0: the state held still, for a moment that
+    // would pass during the measurement).
+    double frameSeconds = 1.0 / 60.0;
 };
 
 // The running screen as T, or null.
@@ -194,6 +198,20 @@ const std::vector<Screen>& screens() {
              auto* hunt = running<dokkly::TummyScene>();
              return hunt && hunt->bacteriaReady && hunt->darkLayer;
          }},
+        // The stomach hunt locked onto a bacterium: the hole and the cross-hair on it, the inner
+        // cross-hair half-way through its turn. The 1.2 s lock-on would end during the
+        // measurement, so the frame is held at that moment.
+        {"StomachLockOn",
+         [](GameWorld& w) {
+             w.run(dokkly::TummyScene::scene(), 2.0);
+             auto* hunt = running<dokkly::TummyScene>();
+             if (!hunt || !hunt->bacteriaReady || hunt->bacteriaList.empty()) return false;
+             hunt->lockTarget = hunt->bacteriaList.front().get();
+             hunt->focusBacteria();
+             w.step(0.3);
+             return hunt->killCount == 0 && hunt->innerCrosshair->isVisible();
+         },
+         0.0},
         // The pill maze, its world stepped once a frame with the pill against the walls.
         {"PillMaze", [](GameWorld& w) { return startPillMaze(w); }},
         // The pill throw: the patient walks and animates, the pill waits, the column is closed.
@@ -202,6 +220,15 @@ const std::vector<Screen>& screens() {
              dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
              w.run(dokkly::PillThrowScene::scene(), 1.0);
              return running<dokkly::PillThrowScene>() != nullptr;
+         }},
+        // The end of the visit once its dialogue is over: the four figures in place, the
+        // replay and share buttons wobbling beside the picture button.
+        {"EndOfVisit",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::EndGameScene::scene(), 13.0);
+             auto* end = running<dokkly::EndGameScene>();
+             return end && end->buttonMenu;
          }},
     };
     return all;
@@ -238,7 +265,7 @@ void engineFrame(benchmark::State& state, const Screen& screen, Size size,
     }
     eng::Director& director = eng::Director::shared();
     for (auto _ : state) {
-        director.drawFrame(1.0 / 60.0);
+        director.drawFrame(screen.frameSeconds);
         world.renderer().finish();
     }
     const eng::Renderer::Stats& st = world.renderer().stats();
@@ -263,7 +290,7 @@ void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
     }
     eng::DrawRecording recording;
     eng::sdlOf(world.renderer()).setRecording(&recording);
-    eng::Director::shared().drawFrame(1.0 / 60.0);
+    eng::Director::shared().drawFrame(screen.frameSeconds);
     eng::sdlOf(world.renderer()).setRecording(nullptr);
     SDL_Renderer* sdl = eng::sdlOf(world.renderer()).sdlRenderer();
     for (auto _ : state) {

@@ -569,6 +569,44 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, PillVisit,
                                     maze.substr(0, maze.find('.'));
                          });
 
+// The renderers are held to 6 units per channel, with an edge allowed to move by two pixels: SDL's
+// software copies put a scaled picture's edges on whole pixels, GLES draws them where they fall
+// (the arrows' squash and stretch), and a few pixels in patches where two such edges cross (see
+// support/ImageCompare.h).
+constexpr int kParityTolerance = 6;
+constexpr int kParityShift = 2;
+
+// Every PNG of `sdl` has one of the same name in `gles` that matches it within the tolerance; a
+// picture that does not match is written with the difference into `gles`
+// ("diff-<name>-a.png" for SDL's, "-b.png" for GLES's, "-diff.png"). The number of pictures
+// compared.
+int expectSamePictures(const fs::path& sdl, const fs::path& gles) {
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(sdl)) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        eng::Image a = eng::loadImageFile(entry.path().string());
+        eng::Image b = eng::loadImageFile((gles / entry.path().filename()).string());
+        testsupport::ImageComparison c =
+            testsupport::compareImages(a, b, kParityTolerance, kParityShift,
+                                       testsupport::kScreenStrayPixelsPer,
+                                       testsupport::kScreenPatchPixelsPer);
+        std::printf("%s: %d pixels without a match, %d in patches, largest difference %d\n",
+                    entry.path().filename().c_str(), c.mismatched, c.inPatches,
+                    c.largestDifference);
+        if (!c.matches()) {
+            std::string stem =
+                (gles / ("diff-" + entry.path().stem().string())).string();
+            ADD_FAILURE() << c.mismatched << " pixels without a match, " << c.inPatches
+                          << " in patches; SDL, GLES and the difference in "
+                          << testsupport::writeComparison(a, b, kParityTolerance, kParityShift,
+                                                          stem);
+        }
+        ++compared;
+    }
+    return compared;
+}
+
 // Two whole visits by touch alone (desktop/scripts/visit.dks, visit_tall.dks on 9:16), from
 // launch through every check-up and all five treatments to the end of the visit with Fiona,
 // replay, the same with Ben, and replay into a third selection, under the seed that draws the
@@ -579,6 +617,9 @@ INSTANTIATE_TEST_SUITE_P(WindowShapes, PillVisit,
 struct WholeRun {
     const char* size;
     const char* script;
+    // Played again with OpenGL ES: the same calls, and every picture within the renderers'
+    // tolerance (see expectSamePictures).
+    bool onGlesToo = false;
 };
 
 // What a trace says, one kind of line at a time.
@@ -796,67 +837,66 @@ TEST_P(WholeVisit, TwoVisitsByTouchFromLaunchThroughEveryStationToAThirdSelectio
     EXPECT_GT(same, w * h * 9 / 10);
     EXPECT_LT(likeTheFlash, w * h / 2);
     EXPECT_NE(fiona.rgba, ben.rgba);
+
+    if (!run.onGlesToo) return;
+    // The same two visits drawn with OpenGL ES 2 in an EGL context that the stomach hunt's
+    // `context-lost` destroys and makes anew: the same calls, and every picture (the saved ones
+    // too, read back from the GL frame) the SDL one within the tolerance.
+    const fs::path glesGallery =
+        fs::path(DOKKLY_VISIT_SHOTS) / "visit_whole_gles" / run.size / "gallery";
+    fs::path gles = playVisit(
+        "visit_whole_gles", run.size,
+        {std::string(DOKKLY_VISIT_SCRIPTS "/../../desktop/scripts/") + run.script}, 7,
+        {"--draw-every", "20", "--gallery", glesGallery.string(), "--renderer", "gles"});
+    ASSERT_FALSE(HasFailure());
+    EXPECT_NE(readFile(gles / "stderr.txt").find("drawing with OpenGL ES 2"), std::string::npos);
+    const TraceLines glesTrace = readTrace(gles / "trace.jsonl");
+    EXPECT_EQ(glesTrace.scenes, trace.scenes);
+    EXPECT_EQ(glesTrace.analytics, trace.analytics);
+    EXPECT_EQ(glesTrace.ads, trace.ads);
+    EXPECT_EQ(glesTrace.shares, trace.shares);
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(shots)) {
+        pictures += entry.path().extension() == ".png";
+    }
+    EXPECT_GT(pictures, 40);
+    EXPECT_EQ(expectSamePictures(shots, gles), pictures);
+    EXPECT_EQ(expectSamePictures(album, glesGallery / "dokkly"), 2);
+    // The darkness came back after the real loss (see StomachVisit).
+    EXPECT_TRUE(sameOutside(eng::loadImageFile((gles / "20-before-context-lost.png").string()),
+                            eng::loadImageFile((gles / "21-after-context-lost.png").string()),
+                            {0.4f * w, 0.7f * h}, 170.0f * h / 1024));
 }
 
 // 3:4 windows and a 9:16 one (its own script: the mazes' 9:16 parts).
 INSTANTIATE_TEST_SUITE_P(WindowShapes, WholeVisit,
                          ::testing::Values(WholeRun{"600x800", "visit.dks"},
-                                           WholeRun{"768x1024", "visit.dks"},
-                                           WholeRun{"720x1280", "visit_tall.dks"}),
+                                           WholeRun{"768x1024", "visit.dks", true},
+                                           WholeRun{"720x1280", "visit_tall.dks", true}),
                          [](const auto& info) { return shapeName(info.param.size); });
 
-// The tour (desktop/scripts/tour.dks) on both renderers: every picture of the OpenGL ES run must
-// match the SDL one within the tolerance of support/ImageCompare.h. The renderers are held to 6
-// units per channel, with an edge allowed to move by one pixel.
-constexpr int kParityTolerance = 6;
-constexpr int kParityShift = 1;
-
-class TourOnBothRenderers : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(TourOnBothRenderers, EveryPictureOfOpenGlEsMatchesSdlWithinTheTolerance) {
-    const std::string size = GetParam();
+// The tour (desktop/scripts/tour.dks) on both renderers on a 20:9 frame, whose game area has bands
+// above and below: every picture of the OpenGL ES run matches the SDL one (the whole visit
+// compares 3:4 and 9:16 frames).
+TEST(TourOnBothRenderers, EveryPictureOfOpenGlEsMatchesSdlWithBands) {
+    const std::string size = "1080x2400";
     const fs::path root = fs::path(DOKKLY_VISIT_SHOTS) / "tour_both_renderers" / size;
     fs::remove_all(root);
     for (const char* renderer : {"sdl", "gles"}) {
         fs::create_directories(root / renderer);
-        int status = runDokkly(
-            {"--headless", "--mute", "--seed", "5", "--size", size, "--renderer", renderer,
-             "--script", DOKKLY_TOUR_SCRIPT, "--screenshots", (root / renderer).string()},
-            root / renderer / "stderr.txt");
+        int status = runDokkly({"--headless", "--mute", "--seed", "5", "--size", size,
+                                "--renderer", renderer, "--draw-every", "20", "--script",
+                                DOKKLY_TOUR_SCRIPT, "--screenshots", (root / renderer).string()},
+                               root / renderer / "stderr.txt");
         ASSERT_EQ(status, 0) << readFile(root / renderer / "stderr.txt");
     }
     EXPECT_NE(readFile(root / "gles" / "stderr.txt").find("drawing with OpenGL ES 2"),
               std::string::npos);
-    int compared = 0;
-    for (const auto& entry : fs::directory_iterator(root / "sdl")) {
-        if (entry.path().extension() != ".png") continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        eng::Image sdl = eng::loadImageFile(entry.path().string());
-        eng::Image gles = eng::loadImageFile((root / "gles" / entry.path().filename()).string());
-        testsupport::ImageComparison c =
-            testsupport::compareImages(sdl, gles, kParityTolerance, kParityShift);
-        std::printf("%s: %d pixels without a match, %d in patches, largest difference %d\n",
-                    entry.path().filename().c_str(), c.mismatched, c.inPatches,
-                    c.largestDifference);
-        if (!c.matches()) {
-            std::string stem = (root / entry.path().stem()).string();
-            ADD_FAILURE() << c.mismatched << " pixels without a match, " << c.inPatches
-                          << " in patches; SDL, GLES and the difference in "
-                          << testsupport::writeComparison(sdl, gles, kParityTolerance, kParityShift,
-                                                          stem);
-        }
-        ++compared;
-    }
     // Every capture of the tour.
     std::istringstream tour(readFile(DOKKLY_TOUR_SCRIPT));
     int captures = 0;
     for (std::string line; std::getline(tour, line);) captures += line.rfind("capture ", 0) == 0;
-    EXPECT_EQ(compared, captures);
+    EXPECT_EQ(expectSamePictures(root / "sdl", root / "gles"), captures);
 }
-
-// A 3:4 frame played whole, and a 20:9 one with bands.
-INSTANTIATE_TEST_SUITE_P(WindowShapes, TourOnBothRenderers,
-                         ::testing::Values("768x1024", "1080x2400"),
-                         [](const auto& info) { return shapeName(info.param); });
 
 }  // namespace

@@ -9,9 +9,11 @@
 // matches when a pixel of the other within `shift` pixels of the same place differs from it by at
 // most `tolerance` in every channel; the comparison goes both ways. Pictures match when every
 // pixel does, apart from stray ones along edges: at most 1 in `strayPixelsPer` pixels (500 for a
-// game screen: a board with five turning cross-hairs has about 1 in 900), in lines and dots — none of them with all eight neighbours also without a
-// match. A real fault (a missing sprite, a wrong blend or colour, a layer shifted by more than a
-// pixel) leaves a patch of such pixels or a long double edge.
+// game screen: a board with five turning cross-hairs has about 1 in 900), in lines and dots —
+// none of them with all eight neighbours also without a match, unless `patchPixelsPer` allows a
+// few (whole screens, kScreenPatchPixelsPer). A real fault (a missing sprite, a wrong blend or
+// colour, a layer shifted by more than `shift` pixels) leaves a patch of such pixels or a long
+// double edge.
 //
 // Header only; depends on engine/res/Image.h.
 #pragma once
@@ -27,11 +29,17 @@
 namespace testsupport {
 
 constexpr int kScreenStrayPixelsPer = 500;
+// Whole game screens (a visit's every capture) may also hold a few pixels in patches, at most 1
+// in this many: where an edge moved by two pixels crosses another edge (a scaled arrow under a
+// translucent panel, a turning cross-hair over a check mark). A missing or wrongly blended
+// picture leaves patches of hundreds of pixels.
+constexpr int kScreenPatchPixelsPer = 20000;
 
 struct ImageComparison {
     bool sameSize = false;
     int pixels = 0;
     int strayPixelsPer = kScreenStrayPixelsPer;
+    int patchPixelsPer = 0;  // 0: no pixel in a patch
     // Pixels without a match within the tolerance (either way).
     int mismatched = 0;
     // Of those, the ones inside a patch (all eight neighbours without a match too).
@@ -39,7 +47,10 @@ struct ImageComparison {
     // The largest channel difference between pixels at the same place (for the report).
     int largestDifference = 0;
     bool matches() const {
-        return sameSize && inPatches == 0 && int64_t(mismatched) * strayPixelsPer <= pixels;
+        const bool patchesOk = patchPixelsPer > 0
+                                   ? int64_t(inPatches) * patchPixelsPer <= pixels
+                                   : inPatches == 0;
+        return sameSize && patchesOk && int64_t(mismatched) * strayPixelsPer <= pixels;
     }
 };
 
@@ -85,9 +96,11 @@ inline std::vector<uint8_t> unmatchedPixels(const eng::Image& a, const eng::Imag
 }
 
 inline ImageComparison compareImages(const eng::Image& a, const eng::Image& b, int tolerance,
-                                     int shift, int strayPixelsPer = kScreenStrayPixelsPer) {
+                                     int shift, int strayPixelsPer = kScreenStrayPixelsPer,
+                                     int patchPixelsPer = 0) {
     ImageComparison out;
     out.strayPixelsPer = strayPixelsPer;
+    out.patchPixelsPer = patchPixelsPer;
     out.sameSize = a.width == b.width && a.height == b.height && !a.empty();
     if (!out.sameSize) return out;
     out.pixels = a.width * a.height;
