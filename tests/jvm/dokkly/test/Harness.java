@@ -49,8 +49,21 @@ final class Harness implements AutoCloseable, ScriptPlayer.Host {
     // renderer again, as a phone back from the background does.
     @Override
     public void contextLost() {
-        HostSurface.loseContext();
+        if (HostSurface.loseContext()) ++contextsLost;
         GameRenderer.nativeInit(width, height);
+    }
+
+    // Real context losses so far (the library's own context destroyed and made anew).
+    int contextsLost = 0;
+
+    // Where a script's `capture` saves the frame drawn last (name.png); null: nowhere.
+    java.nio.file.Path captures = null;
+
+    @Override
+    public void capture(String name) {
+        if (captures == null) return;
+        String path = captures.resolve(name + ".png").toString();
+        if (!HostSurface.saveFrame(path)) throw new AssertionError("capture " + path + " failed");
     }
 
     // nativeInit with this harness's size, then one frame so the first scene is running.

@@ -85,6 +85,8 @@ public final class JvmTests {
             new Case(JvmTests::secondInitKeepsTheGame, JvmTests::secondInitLog));
         CASES.put("a_lost_context_brings_every_picture_back",
             new Case(JvmTests::lostContext, JvmTests::lostContextLog));
+        CASES.put("the_stomach_darkness_survives_a_lost_context",
+            new Case(JvmTests::stomachLostContext, null));
         CASES.put("play_button_opens_character_selection",
             new Case(JvmTests::playButton, JvmTests::playButtonLog));
         CASES.put("title_buttons_call_the_platform", new Case(JvmTests::titleButtons, null));
@@ -404,6 +406,51 @@ public final class JvmTests {
         GameRenderer.nativeResume();
         h.frames(120);
         Check.isTrue(HostSurface.drawsWithGles(), "still drawing with OpenGL ES 2");
+    }
+
+    // The way to the board and the stomach hunt by touch (the e2e scripts), with a real context
+    // loss in the middle of the hunt: the darkness, a render texture drawn into at every move of
+    // the torch, comes back as it was. Outside the torch's light (a disk of 170 design points
+    // round the hole at 40 %, 70 %, where the bacterium under it may move) the frame after the
+    // loss is the frame before it; and the hunt goes on to the board.
+    static void stomachLostContext(Harness h) throws Exception {
+        h.launch();
+        Check.isTrue(HostSurface.drawsWithGles(), "the library draws with OpenGL ES 2");
+        h.captures = Files.createTempDirectory("dokkly-stomach");
+        Path e2e = script("tour.dks").getParent().resolve("../../tests/e2e");
+        ScriptPlayer player = new ScriptPlayer(h);
+        player.play(e2e.resolve("to_the_board.dks"));
+        player.play(e2e.resolve("visit_stomach.dks"));
+        Check.equal(1, h.contextsLost, "real context losses");
+        java.awt.image.BufferedImage before = javax.imageio.ImageIO.read(
+            h.captures.resolve("20-before-context-lost.png").toFile());
+        java.awt.image.BufferedImage after = javax.imageio.ImageIO.read(
+            h.captures.resolve("21-after-context-lost.png").toFile());
+        Check.isTrue(before != null && after != null, "both frames saved");
+        Check.equal(h.width, before.getWidth(), "frame width");
+        Check.equal(h.height, after.getHeight(), "frame height");
+        double cx = 0.4 * h.width, cy = 0.3 * h.height, r = 170.0 * h.height / 1024;
+        int differOutside = 0, differInside = 0;
+        for (int y = 0; y < h.height; ++y) {
+            for (int x = 0; x < h.width; ++x) {
+                boolean lit = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+                if (before.getRGB(x, y) == after.getRGB(x, y)) continue;
+                if (lit) ++differInside; else ++differOutside;
+            }
+        }
+        Check.equal(0, differOutside, "pixels outside the torch that differ after the loss");
+        // Dark, with the light: neither the stomach uncovered nor all black.
+        int dark = 0;
+        for (int y = 0; y < h.height; ++y) {
+            for (int x = 0; x < h.width; ++x) {
+                int rgb = after.getRGB(x, y);
+                dark += ((rgb >> 16) & 255) + ((rgb >> 8) & 255) + (rgb & 255) < 90 ? 1 : 0;
+            }
+        }
+        Check.isTrue(dark > h.width * h.height / 2 && dark < h.width * h.height * 95 / 100,
+            "the frame after the loss is mostly dark with the torch's light: " + dark);
+        Check.equal("Status Screen", screenNames(Harness.calls()).get(
+            screenNames(Harness.calls()).size() - 1), "the last screen");
     }
 
     static void lostContextLog(List<String> log) {
