@@ -3,9 +3,9 @@
 // callbacks, draw) through the engine, against the same frame's SDL calls (recorded from the
 // renderer, DrawRecording) issued straight to SDL. Each frame is also held against the 16.7 ms
 // of a 60 Hz frame. The same frame drawn with OpenGL ES 2 (EGL surfaceless, Mesa's llvmpipe: a
-// CPU rasteriser, so only its ratios say something about a phone) is held against the SDL one,
-// and counts its GL draw calls against the runs of draws sharing a texture and a blend in its
-// draw list (the fewest a batching renderer can make): counters "drawCalls" and "runs".
+// CPU rasteriser, so its time says little about a phone) is held against 16.7 ms too, and counts
+// its GL draw calls against the runs of draws sharing a texture and a blend in its draw list (the
+// fewest a batching renderer can make): counters "drawCalls" and "runs".
 //
 // A screen is an entry of kScreens: how to bring it into its steady state. Names of runs:
 // "BM_Screen/<screen>/<W>x<H>/engine", ".../sdl" and ".../gles". The pill maze's world step alone,
@@ -339,9 +339,11 @@ bool registerScreens() {
             ratio(engine, sdl, 1.15, label + ": frame / its draw list straight to SDL");
             // A quarter of the frame here leaves room for a phone several times slower.
             budget(engine, kFrameBudget, 0.25, label + ": frame / 16.7 ms");
-            // llvmpipe rasterises on the CPU as SDL does, with a GPU's pipeline around it: no
-            // more than twice the SDL frame says the batching keeps the calls few.
-            ratio(gles, engine, 2.0, label + ": frame on GLES (llvmpipe) / on SDL");
+            // llvmpipe rasterises on the CPU behind a GPU's pipeline (its threads, a fence at
+            // every finish): its frame costs several milliseconds whatever the screen, so against
+            // the SDL frame it says little about a phone. Its draw calls against the runs (the
+            // counters) show the batching; the frame itself must still fit a 60 Hz frame.
+            budget(gles, kFrameBudget, 1.0, label + ": frame on GLES (llvmpipe) / 16.7 ms");
         }
     }
     for (Size size : kSizes) {

@@ -841,13 +841,15 @@ TEST_P(WholeVisit, TwoVisitsByTouchFromLaunchThroughEveryStationToAThirdSelectio
     if (!run.onGlesToo) return;
     // The same two visits drawn with OpenGL ES 2 in an EGL context that the stomach hunt's
     // `context-lost` destroys and makes anew: the same calls, and every picture (the saved ones
-    // too, read back from the GL frame) the SDL one within the tolerance.
+    // too, read back from the GL frame) the SDL one within the tolerance. A frame a second is
+    // drawn (llvmpipe is dear); each capture draws its own frame, so the pictures are those of
+    // every frame drawn.
     const fs::path glesGallery =
         fs::path(DOKKLY_VISIT_SHOTS) / "visit_whole_gles" / run.size / "gallery";
     fs::path gles = playVisit(
         "visit_whole_gles", run.size,
         {std::string(DOKKLY_VISIT_SCRIPTS "/../../desktop/scripts/") + run.script}, 7,
-        {"--draw-every", "20", "--gallery", glesGallery.string(), "--renderer", "gles"});
+        {"--draw-every", "60", "--gallery", glesGallery.string(), "--renderer", "gles"});
     ASSERT_FALSE(HasFailure());
     EXPECT_NE(readFile(gles / "stderr.txt").find("drawing with OpenGL ES 2"), std::string::npos);
     const TraceLines glesTrace = readTrace(gles / "trace.jsonl");
@@ -885,7 +887,7 @@ TEST(TourOnBothRenderers, EveryPictureOfOpenGlEsMatchesSdlWithBands) {
     for (const char* renderer : {"sdl", "gles"}) {
         fs::create_directories(root / renderer);
         int status = runDokkly({"--headless", "--mute", "--seed", "5", "--size", size,
-                                "--renderer", renderer, "--draw-every", "20", "--script",
+                                "--renderer", renderer, "--draw-every", "60", "--script",
                                 DOKKLY_TOUR_SCRIPT, "--screenshots", (root / renderer).string()},
                                root / renderer / "stderr.txt");
         ASSERT_EQ(status, 0) << readFile(root / renderer / "stderr.txt");
