@@ -119,8 +119,11 @@ bool ownContextHere() {
 }
 
 // Every GPU object comes back in the context now current (nativeInit after a lost context).
+// Pictures no screen holds any more are dropped rather than decoded again: they come back from
+// their files when a screen asks for them.
 void recreateGpuState() {
     if (eng::Backend* backend = eng::Director::shared().getBackend()) backend->contextRecreated();
+    eng::TextureCache::shared().removeUnusedTextures();
     eng::TextureCache::shared().reloadAllTextures();
 }
 

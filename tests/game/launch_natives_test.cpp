@@ -15,6 +15,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/java/EngineThreadQueue.h"
 #include "engine/res/FileUtils.h"
+#include "engine/res/TextureCache.h"
 #include "engine/scene/NotificationCenter.h"
 #include "jni/AdsHandlerNatives.h"
 #include "jni/RendererHost.h"
@@ -180,11 +181,18 @@ TEST_F(Launch, ASecondRendererInitKeepsTheGameAndPostsComeToForeground) {
     eng::NotificationCenter::shared().addObserver(this, "event_come_to_foreground",
                                                   [&](eng::Object*) { ++posted; });
     forgetAll();
+    // A picture no screen holds is dropped rather than decoded again; those in use stay.
+    eng::TextureCache& cache = eng::TextureCache::shared();
+    const std::string unused = "1_DocTable/Background.png";
+    ASSERT_FALSE(cache.addImage(unused)->empty());
+    size_t inUse = cache.size() - 1;
 
     nativeInit(768, 1024);
     drawFrame();
     drawFrame();
 
+    EXPECT_FALSE(cache.textureForKey(unused));
+    EXPECT_EQ(cache.size(), inUse);
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(eng::Director::shared().getRunningScene(), title);
     // No second launch: no analytics start, no screen built, no music restarted, no ad calls.
