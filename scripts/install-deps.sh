@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the content pack and the tests need, if any is missing.
+# Installs the Debian packages the build, the content pack and the tests need, if any is missing
+# (xvfb, xdotool and libx11-dev: the test that plays the program in a real window).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
@@ -11,6 +12,7 @@ packages=(
   librsvg2-bin fonts-dejavu-core fonts-comfortaa sox espeak-ng python3
   xclip
   clang libclang-rt-dev
+  xvfb xdotool libx11-dev
 )
 missing=()
 for p in "${packages[@]}"; do
