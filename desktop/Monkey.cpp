@@ -1,16 +1,19 @@
 #include "desktop/Monkey.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <iterator>
 
 namespace desktop {
 namespace {
 
-Step touch(int action, double x, double y) {
+Step touch(int action, Point p) {
     Step s;
     s.kind = Step::Kind::Touch;
     s.action = action;
-    s.x = x;
-    s.y = y;
+    s.x = p.x;
+    s.y = p.y;
     return s;
 }
 
@@ -27,6 +30,10 @@ Step simple(Step::Kind kind) {
     return s;
 }
 
+// The longest the monkey waits for a screen change before it acts anyway (ten seconds).
+constexpr int kLongestWait = 600;
+constexpr int kWaitStep = 6;
+
 }  // namespace
 
 Monkey::Monkey(uint64_t seed, int events, double width, double height)
@@ -40,75 +47,199 @@ int Monkey::between(int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(rng_);
 }
 
-std::vector<Step> Monkey::next(const std::vector<std::pair<double, double>>& buttons) {
+Point Monkey::anywhere() {
+    return {uniform(0, width_), uniform(0, height_)};
+}
+
+Point Monkey::inside(Point p) const {
+    return {std::clamp(p.x, 0.0, width_), std::clamp(p.y, 0.0, height_)};
+}
+
+void Monkey::notice(const std::string& screen) {
+    if (screen.empty()) return;
+    if (!lastAction_.empty()) ledTo_[lastAction_] = screen;
+    lastAction_.clear();
+    if (screen != screen_) {
+        ++entries_[screen];
+        screen_ = screen;
+    }
+}
+
+std::string Monkey::buttonKey(Point p) const {
+    // Buttons that squash, stretch or wobble keep their place within a few points.
+    return screen_ + " " + std::to_string(std::lround(p.x / 16)) + "," +
+           std::to_string(std::lround(p.y / 16));
+}
+
+double Monkey::leadWeight(const std::string& key, double untried) const {
+    auto it = ledTo_.find(key);
+    if (it == ledTo_.end()) return untried;
+    const std::string& there = it->second;
+    if (there == screen_) return 1;  // it stays on the screen (a panel, a pick, nothing)
+    auto entries = [this](const std::string& s) {
+        auto e = entries_.find(s);
+        return e == entries_.end() ? 0 : e->second;
+    };
+    auto place = [this](const std::string& s) {
+        auto p = std::find(visitOrder_.begin(), visitOrder_.end(), s);
+        return p == visitOrder_.end() ? -1 : static_cast<int>(p - visitOrder_.begin());
+    };
+    // On in the visit: 8; back: less the further back it goes (one screen 0.7, four 0.25).
+    double w = 1;
+    int from = place(screen_), to = place(there);
+    if (from >= 0 && to >= 0) w = to > from ? 8 : std::pow(2.0, -0.5 * (from - to));
+    // Among those, toward screens seen less often than this one.
+    double novelty = double(1 + entries(screen_)) / (1 + entries(there));
+    return w * std::clamp(novelty, 0.5, 2.0);
+}
+
+Monkey::Kind Monkey::chooseKind(const ScreenView& view) {
+    // Relative weights, per mille of a screen that offers everything; the back key's follows
+    // where it led from this screen. The menu key is rare: it ends the visit.
+    std::array<double, size_t(Kind::Count)> w{};
+    w[size_t(Kind::Button)] = view.buttons.empty() ? 0 : 300;
+    w[size_t(Kind::Thing)] = view.things.empty() ? 0 : 140;
+    w[size_t(Kind::Carry)] =
+        view.draggables.empty() && !(view.dragAnywhere && !view.things.empty()) ? 0 : 220;
+    w[size_t(Kind::Tap)] = 50;
+    w[size_t(Kind::Drag)] = 50;
+    w[size_t(Kind::LongPress)] = 20;
+    w[size_t(Kind::Back)] = 12.5 * std::min(leadWeight(screen_ + " back", 4), 4.0);
+    w[size_t(Kind::Menu)] = 2;
+    w[size_t(Kind::Background)] = 20;
+    w[size_t(Kind::ContextLost)] = 8;
+    w[size_t(Kind::Report)] = 50;
+    w[size_t(Kind::Cancel)] = 20;
+    std::discrete_distribution<int> d(w.begin(), w.end());
+    return static_cast<Kind>(d(rng_));
+}
+
+Point Monkey::chooseButton(const ScreenView& view) {
+    std::vector<double> w;
+    w.reserve(view.buttons.size());
+    for (Point b : view.buttons) w.push_back(leadWeight(buttonKey(b), 4));
+    std::discrete_distribution<size_t> d(w.begin(), w.end());
+    Point b = view.buttons[d(rng_)];
+    lastAction_ = buttonKey(b);
+    return b;
+}
+
+Point Monkey::chooseThing(const ScreenView& view) {
+    if (view.arrow && between(0, 1) == 0) {
+        // The thing the pointing arrow shows: the one nearest to it.
+        Point a = *view.arrow;
+        auto d2 = [a](Point p) { return (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y); };
+        return *std::min_element(view.things.begin(), view.things.end(),
+                                 [&](Point p, Point q) { return d2(p) < d2(q); });
+    }
+    return pick(view.things);
+}
+
+void Monkey::addDrag(std::vector<Step>& steps, const std::vector<Point>& path, int moves,
+                     int span) {
+    steps.push_back(touch(0, path.front()));
+    const int legs = static_cast<int>(path.size()) - 1;
+    int done = 0;
+    for (int i = 1; i <= moves; ++i) {
+        int due = (2 * i * span + moves) / (2 * moves);
+        steps.push_back(frames(due - done));
+        done = due;
+        // Along the path, each leg an equal share of the moves.
+        double f = double(i) * legs / moves;
+        int leg = std::min(static_cast<int>(f), legs - 1);
+        double t = f - leg;
+        Point a = path[size_t(leg)], b = path[size_t(leg) + 1];
+        steps.push_back(touch(1, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}));
+    }
+    steps.push_back(touch(2, path.back()));
+}
+
+void Monkey::addCarry(std::vector<Step>& steps, const ScreenView& view) {
+    bool steer = view.dragAnywhere && !view.things.empty() &&
+                 (view.draggables.empty() || between(0, 1) == 0);
+    if (steer) {
+        // From a thing (the pill, the torch) through one to three others: steering and flicks.
+        std::vector<Point> path{pick(view.things)};
+        for (int legs = between(1, 3); legs > 0; --legs) {
+            path.push_back(between(0, 3) == 0 ? anywhere() : pick(view.things));
+        }
+        int moves = between(5, 30);
+        addDrag(steps, path, moves, between(moves, 120));
+        return;
+    }
+    // Picks a draggable up and brings one of its points onto a thing shown.
+    const ScreenView::Draggable& d = pick(view.draggables);
+    Point handle = d.handles.empty() ? d.from : pick(d.handles);
+    Point target = view.things.empty() ? anywhere() : pick(view.things);
+    Point to = inside({d.from.x + target.x - handle.x, d.from.y + target.y - handle.y});
+    int moves = between(6, 20);
+    addDrag(steps, {d.from, to}, moves, between(moves, 60));
+}
+
+std::vector<Step> Monkey::next(const ScreenView& view) {
     std::vector<Step> steps;
     if (remaining_ <= 0) return steps;
+    notice(view.screen);
+    if (view.changing && waited_ < kLongestWait) {
+        waited_ += kWaitStep;
+        return {frames(kWaitStep)};
+    }
+    waited_ = 0;
     --remaining_;
+    ++sent_;
 
-    // Relative weights of the kinds of event, in the order of the cases below.
-    static constexpr int kWeights[] = {36, 16, 14, 4, 8, 2, 4, 3, 9, 4};
-    int total = 0;
-    for (int w : kWeights) total += w;
-    int pick = between(0, total - 1), kind = 0;
-    while (pick >= kWeights[kind]) pick -= kWeights[kind++];
-
-    auto anywhere = [&] { return std::pair{uniform(0, width_), uniform(0, height_)}; };
-    switch (kind) {
-        case 0: {  // a button of the screen (or anywhere when it shows none)
-            auto [x, y] =
-                buttons.empty() ? anywhere() : buttons[between(0, int(buttons.size()) - 1)];
-            steps = {touch(0, x, y), frames(1), touch(2, x, y)};
+    switch (chooseKind(view)) {
+        case Kind::Button: {
+            Point b = chooseButton(view);
+            steps = {touch(0, b), frames(1), touch(2, b)};
             break;
         }
-        case 1: {  // a tap anywhere
-            auto [x, y] = anywhere();
-            steps = {touch(0, x, y), frames(1), touch(2, x, y)};
+        case Kind::Thing: {
+            Point p = chooseThing(view);
+            steps = {touch(0, p), frames(1), touch(2, p)};
             break;
         }
-        case 2: {  // a drag, often starting on a button (things to pick up sit where buttons are)
-            auto [x1, y1] = anywhere();
-            if (!buttons.empty() && between(0, 1) == 0) {
-                std::tie(x1, y1) = buttons[between(0, int(buttons.size()) - 1)];
-            }
-            auto [x2, y2] = anywhere();
-            int moves = between(3, 15), span = between(moves, 90);
-            steps.push_back(touch(0, x1, y1));
-            int done = 0;
-            for (int i = 1; i <= moves; ++i) {
-                int due = (2 * i * span + moves) / (2 * moves);
-                steps.push_back(frames(due - done));
-                done = due;
-                double f = double(i) / moves;
-                steps.push_back(touch(1, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f));
-            }
-            steps.push_back(touch(2, x2, y2));
+        case Kind::Carry:
+            addCarry(steps, view);
+            break;
+        case Kind::Tap: {
+            Point p = anywhere();
+            steps = {touch(0, p), frames(1), touch(2, p)};
             break;
         }
-        case 3: {  // a long press
-            auto [x, y] = anywhere();
-            steps = {touch(0, x, y), frames(between(20, 120)), touch(2, x, y)};
+        case Kind::Drag: {  // often starting on a button (things to pick up sit where buttons are)
+            Point from = anywhere();
+            if (!view.buttons.empty() && between(0, 1) == 0) from = pick(view.buttons);
+            int moves = between(3, 15);
+            addDrag(steps, {from, anywhere()}, moves, between(moves, 90));
             break;
         }
-        case 4: {  // the back key
+        case Kind::LongPress: {
+            Point p = anywhere();
+            steps = {touch(0, p), frames(between(20, 120)), touch(2, p)};
+            break;
+        }
+        case Kind::Back: {
             Step s = simple(Step::Kind::Key);
             s.keyCode = 4;
             steps = {s};
+            lastAction_ = screen_ + " back";
             break;
         }
-        case 5: {  // the menu key (closes the game; the program starts it again)
+        case Kind::Menu: {  // closes the game; the program starts it again
             Step s = simple(Step::Kind::Key);
             s.keyCode = 82;
             steps = {s};
             break;
         }
-        case 6:  // the application goes to the background and comes back
+        case Kind::Background:  // the application goes to the background and comes back
             steps = {simple(Step::Kind::Background), frames(between(1, 30)),
                      simple(Step::Kind::Foreground)};
             break;
-        case 7:
+        case Kind::ContextLost:
             steps = {simple(Step::Kind::ContextLost)};
             break;
-        case 8: {  // an ad network's report
+        case Kind::Report: {  // an ad network's report
             static const int kNetworks[] = {1, 2, 4, 5, 6, 8, 10, 17, 99};
             static const char* kPlacements[] = {"game_start", "game_mid", "game_end",
                                                 "game_incentive", "nowhere"};
@@ -124,14 +255,16 @@ std::vector<Step> Monkey::next(const std::vector<std::pair<double, double>>& but
             steps = {s};
             break;
         }
-        default: {  // a touch cancelled by the system half-way
-            auto [x, y] = anywhere();
-            steps = {touch(0, x, y), frames(between(1, 10)), touch(3, x, y)};
+        case Kind::Cancel:
+        case Kind::Count: {  // a touch cancelled by the system half-way
+            Point p = anywhere();
+            steps = {touch(0, p), frames(between(1, 10)), touch(3, p)};
             break;
         }
     }
     // A pause to let the screen react: mostly short, sometimes long enough for animations.
-    steps.push_back(frames(between(0, 3) == 0 ? between(60, 240) : between(2, 40)));
+    int r = between(0, 19);
+    steps.push_back(frames(r < 14 ? between(2, 20) : r < 19 ? between(20, 60) : between(60, 240)));
     return steps;
 }
 

@@ -20,6 +20,7 @@
 #include "desktop/PlatformSide.h"
 #include "desktop/Reports.h"
 #include "desktop/ScriptPlayer.h"
+#include "desktop/Survey.h"
 #include "desktop/Trace.h"
 #include "dokkly/Services.h"
 #include "engine/audio/Audio.h"
@@ -114,32 +115,6 @@ private:
     const Natives& natives_;
     const Options& options_;
 };
-
-// Centres of the buttons a child could press on the running screen, in frame points.
-std::vector<std::pair<double, double>> visibleButtons() {
-    std::vector<std::pair<double, double>> out;
-    eng::Scene* scene = eng::Director::shared().getRunningScene();
-    if (!scene) return out;
-    eng::Size win = eng::Director::shared().getWinSize();
-    eng::Vec2 corner = eng::Director::shared().getGameArea().inFramePoints().origin;
-    std::vector<eng::Node*> stack{scene};
-    while (!stack.empty()) {
-        eng::Node* node = stack.back();
-        stack.pop_back();
-        if (!node->isVisible()) continue;
-        auto* item = dynamic_cast<eng::MenuItem*>(node);
-        auto* menu = item ? dynamic_cast<eng::Menu*>(item->getParent()) : nullptr;
-        if (item && item->isTouchable() && (!menu || menu->isEnabled())) {
-            eng::Size s = item->getContentSize();
-            eng::Vec2 c = item->convertToWorldSpace({s.width / 2, s.height / 2});
-            if (c.x >= 0 && c.y >= 0 && c.x <= win.width && c.y <= win.height) {
-                out.emplace_back(corner.x + c.x, corner.y + c.y);
-            }
-        }
-        for (const auto& child : node->getChildren()) stack.push_back(child.get());
-    }
-    return out;
-}
 
 // In a window, a shown interstitial appears as a test card over the running screen for a few
 // seconds (it takes no touches: the game beneath goes on as it would behind a real ad's view).
@@ -243,6 +218,7 @@ public:
         if (o.monkeyEvents > 0) {
             monkey_.emplace(o.seed ? static_cast<uint64_t>(*o.seed) : 1u, o.monkeyEvents, o.width,
                             o.height);
+            monkey_->setVisitOrder(visitScreens());
         }
         if (headless_ && script.empty() && !monkey_) {
             eng::log("dokkly: headless with no script and no --monkey: nothing to play");
@@ -295,6 +271,11 @@ public:
         return true;
     }
 
+    // The monkey's closing summary: its events and the screens it reached (stdout).
+    void printMonkeySummary() const {
+        if (monkey_) tally_.print(stdout, monkey_->sent());
+    }
+
 private:
     // Headless, the program plays the host's surface as a phone has it: with GLES an EGL
     // surfaceless context current on this thread, which nativeInit draws into, and which a
@@ -325,7 +306,7 @@ private:
     bool deliverDueEvents() {
         bool due = player_.beforeFrame(sink_);
         while (!due && !sink_.quitRequested && monkey_ && monkey_->remaining() > 0) {
-            player_.append(monkey_->next(visibleButtons()));
+            player_.append(monkey_->next(surveyRunningScreen()));
             due = player_.beforeFrame(sink_);
         }
         return due;
@@ -386,6 +367,7 @@ private:
         dokkly::host::setFrameDelta(dt);
         dokkly::host::setDrawEnabled(draw);
         natives_.drawFrame();
+        if (monkey_) tally_.frame(eng::Director::shared().getRunningScene());
         sink_.lastFrameDrawn = draw;
         ads_.advance(dt);
         if (platform_.hasPendingPictures()) {
@@ -402,6 +384,7 @@ private:
         if (!monkey_ || (monkey_->remaining() == 0 && player_.empty())) return false;
         eng::log("dokkly: the game ended; starting it again");
         dokkly::host::restartGame();
+        tally_.restarted();
         return true;
     }
 
@@ -429,6 +412,7 @@ private:
     Natives natives_;
     ScriptPlayer player_;
     std::optional<Monkey> monkey_;
+    ScreenTally tally_;
     NativeSink sink_;
     double clock_ = 0;
     uint64_t frame_ = 0;
@@ -447,6 +431,7 @@ int runProgram(const Options& o, const std::vector<Command>& script) {
     if (!run.start()) return 1;
     while (run.frame()) {
     }
+    run.printMonkeySummary();
     return 0;
 }
 

@@ -431,13 +431,20 @@ TEST(DesktopScriptTiming, AnEmptyWaitTakesNoFrame) {
 // Every monkey event is well formed: touches go down before they move and end, stay inside the
 // window, and reports match their native's arguments. The same seed gives the same events.
 TEST(DesktopMonkey, EventsAreWellFormedAndRepeat) {
-    const std::vector<std::pair<double, double>> buttons{{100, 200}, {300, 650}};
+    ScreenView view;
+    view.screen = "Station";
+    view.buttons = {{100, 200}, {300, 650}};
+    view.things = {{50, 50}, {590, 790}, {300, 400}};
+    // Picked up near the right edge: carries toward the far things run off the window.
+    view.draggables = {{{580, 100}, {{580, 100}, {600, 20}}}};
+    view.dragAnywhere = true;
+    view.arrow = Point{300, 500};
     auto run = [&](uint64_t seed) -> std::vector<std::string> {
-        Monkey monkey(seed, 400, 600, 800);
+        Monkey monkey(seed, 5000, 600, 800);
         std::vector<std::string> out;
         bool down = false;
-        for (std::vector<Step> steps = monkey.next(buttons); !steps.empty();
-             steps = monkey.next(buttons)) {
+        for (std::vector<Step> steps = monkey.next(view); !steps.empty();
+             steps = monkey.next(view)) {
             for (const Step& s : steps) {
                 switch (s.kind) {
                     case Step::Kind::Touch:
