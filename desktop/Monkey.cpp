@@ -62,6 +62,7 @@ void Monkey::notice(const std::string& screen) {
     if (screen != screen_) {
         ++entries_[screen];
         screen_ = screen;
+        eventsHere_ = 0;
     }
 }
 
@@ -88,6 +89,9 @@ double Monkey::leadWeight(const std::string& key, double untried) const {
     double w = 1;
     int from = place(screen_), to = place(there);
     if (from >= 0 && to >= 0) w = to > from ? 8 : std::pow(2.0, -0.5 * (from - to));
+    // A screen that holds the monkey long (a hunt it cannot finish) bores it: the ways back
+    // weigh more, up to as much as staying, after a few hundred events there.
+    if (w < 1) w = std::min(1.0, w * (1 + eventsHere_ / 100.0));
     // Among those, toward screens seen less often than this one.
     double novelty = double(1 + entries(screen_)) / (1 + entries(there));
     return w * std::clamp(novelty, 0.5, 2.0);
@@ -117,7 +121,7 @@ Monkey::Kind Monkey::chooseKind(const ScreenView& view) {
 Point Monkey::chooseButton(const ScreenView& view) {
     std::vector<double> w;
     w.reserve(view.buttons.size());
-    for (Point b : view.buttons) w.push_back(leadWeight(buttonKey(b), 4));
+    for (Point b : view.buttons) w.push_back(leadWeight(buttonKey(b), 8));
     std::discrete_distribution<size_t> d(w.begin(), w.end());
     Point b = view.buttons[d(rng_)];
     lastAction_ = buttonKey(b);
@@ -155,8 +159,22 @@ void Monkey::addDrag(std::vector<Step>& steps, const std::vector<Point>& path, i
 }
 
 void Monkey::addCarry(std::vector<Step>& steps, const ScreenView& view) {
-    bool steer = view.dragAnywhere && !view.things.empty() &&
-                 (view.draggables.empty() || between(0, 1) == 0);
+    // Mostly as the screen aims it, when it says.
+    std::vector<const ScreenView::Aim*> aims;
+    for (const ScreenView::Draggable& d : view.draggables) {
+        for (const ScreenView::Aim& a : d.aims) aims.push_back(&a);
+    }
+    if (!aims.empty() && between(0, 3) != 0) {
+        const ScreenView::Aim& a = *pick(aims);
+        int moves = between(6, 20);
+        addDrag(steps, {inside(a.from), inside(a.to)}, moves, between(moves, 60));
+        return;
+    }
+    std::vector<const ScreenView::Draggable*> held;
+    for (const ScreenView::Draggable& d : view.draggables) {
+        if (!d.handles.empty()) held.push_back(&d);
+    }
+    bool steer = view.dragAnywhere && !view.things.empty() && (held.empty() || between(0, 1) == 0);
     if (steer) {
         // From a thing (the pill, the torch) through one to three others: steering and flicks.
         std::vector<Point> path{pick(view.things)};
@@ -167,9 +185,15 @@ void Monkey::addCarry(std::vector<Step>& steps, const ScreenView& view) {
         addDrag(steps, path, moves, between(moves, 120));
         return;
     }
+    if (held.empty()) {  // only aims, this time not followed: from where one begins, anywhere
+        int moves = between(5, 20);
+        addDrag(steps, {aims.empty() ? anywhere() : inside(pick(aims)->from), anywhere()}, moves,
+                between(moves, 90));
+        return;
+    }
     // Picks a draggable up and brings one of its points onto a thing shown.
-    const ScreenView::Draggable& d = pick(view.draggables);
-    Point handle = d.handles.empty() ? d.from : pick(d.handles);
+    const ScreenView::Draggable& d = *pick(held);
+    Point handle = pick(d.handles);
     Point target = view.things.empty() ? anywhere() : pick(view.things);
     Point to = inside({d.from.x + target.x - handle.x, d.from.y + target.y - handle.y});
     int moves = between(6, 20);
@@ -187,6 +211,7 @@ std::vector<Step> Monkey::next(const ScreenView& view) {
     waited_ = 0;
     --remaining_;
     ++sent_;
+    ++eventsHere_;
 
     switch (chooseKind(view)) {
         case Kind::Button: {

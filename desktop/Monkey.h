@@ -5,10 +5,10 @@
 // where the screen's pointing arrow is. Each event is one of:
 //   - a press on a button;
 //   - a tap on a thing shown, often the one the pointing arrow shows (a pump, an x-ray button);
-//   - a carry: a drag that picks up something draggable and brings one of its points onto a
-//     thing shown (the thermometer into the mouth, the stethoscope's chest piece onto the heart,
-//     a bone into place); where any drag steers or flicks (a maze, a torch, a throw) a drag from
-//     a thing through one to three others;
+//   - a carry: a drag that picks up something draggable and brings it where its screen aims it
+//     (the thermometer into the mouth, the stethoscope's chest piece onto the heart, a bone into
+//     place, the torch onto a bacterium), or one of its points onto any thing shown; where any
+//     drag steers or flicks (a maze, a throw) a drag from a thing through one to three others;
 //   - a tap, a long press, a drag or a touch cancelled half-way, anywhere;
 //   - the back key, the menu key (the game ends; the program starts it again), a trip to the
 //     background and back, a renderer re-init (context lost), or an ad network's report.
@@ -18,9 +18,9 @@
 // It plays forward by remembering where things led: for every screen it notes the screen each
 // button and the back key led to, and prefers what leads on in the visit (setVisitOrder), then
 // what leads to screens entered fewer times than the one it is on; a button not tried yet is
-// tried soon, what leads back is pressed rarely. So it leaves the title for the visit, goes on
-// through the stations, from the board into the treatments, and from there back to the board
-// rather than home.
+// tried soon, what leads back is pressed rarely (less rarely the longer a screen holds it). So
+// it leaves the title for the visit, goes on through the stations, from the board into the
+// treatments, and from there back to the board rather than home.
 //
 // The same seed and the same screens give the same events. Depends on desktop/ScriptPlayer.h.
 #pragma once
@@ -42,11 +42,16 @@ struct Point {
 
 // What the running screen offers a finger, in the frame's points (lower-left origin).
 struct ScreenView {
-    // Something that can be dragged: where a finger picks it up, and points on it (its centre,
-    // the centres of its parts) that a drag may bring onto a target.
+    // A drag as its screen means it: down at `from`, moved to `to` (eng::DragAim).
+    struct Aim {
+        Point from, to;
+    };
+    // Something that can be dragged: where a finger picks it up, points on it (its centre, the
+    // centres of its parts) that a drag may bring onto a target, and the screen's own aims.
     struct Draggable {
         Point from;
         std::vector<Point> handles;
+        std::vector<Aim> aims;
     };
     // The screen running or coming in (its class name); empty when there is none.
     std::string screen;
@@ -122,7 +127,8 @@ private:
     std::mt19937_64 rng_;
     int remaining_;
     int sent_ = 0;
-    int waited_ = 0;  // frames waited in a row for a screen change
+    int waited_ = 0;      // frames waited in a row for a screen change
+    int eventsHere_ = 0;  // events since the screen last changed
     double width_, height_;
 
     std::string screen_;                        // the screen of the last view

@@ -367,7 +367,7 @@ private:
         dokkly::host::setFrameDelta(dt);
         dokkly::host::setDrawEnabled(draw);
         natives_.drawFrame();
-        if (monkey_) tally_.frame(eng::Director::shared().getRunningScene());
+        if (monkey_) tally_.frame(eng::Director::shared().getRunningScene(), monkey_->sent());
         sink_.lastFrameDrawn = draw;
         ads_.advance(dt);
         if (platform_.hasPendingPictures()) {

@@ -74,21 +74,27 @@ private:
 
     void addDraggable(const eng::Drag& drag) {
         if (!drag.isEnabled() || !drag.isRunning()) return;
+        // The screen's aims, from the drag's space to the frame's.
+        const eng::Node* space = drag.getSpace();
+        auto toFrame = [&](eng::Vec2 p) {
+            return point(space ? space->convertToWorldSpace(p) : p);
+        };
+        std::vector<ScreenView::Aim> aims;
+        for (const eng::DragAim& a : drag.aims()) aims.push_back({toFrame(a.from), toFrame(a.to)});
         eng::Node* carried = drag.getParent();
         eng::Rect region;
         switch (drag.getClaim()) {
             case eng::DragClaim::Anywhere:
                 view_.dragAnywhere = true;
+                if (!aims.empty()) view_.draggables.push_back({aims.front().from, {}, aims});
                 return;
             case eng::DragClaim::Parent:
                 if (!carried) return;
                 region = windowBox(*carried);
                 break;
-            case eng::DragClaim::Box: {
-                const eng::Node* space = drag.getSpace();
+            case eng::DragClaim::Box:
                 region = space ? space->nodeToWorldTransform().apply(drag.getBox()) : drag.getBox();
                 break;
-            }
         }
         // The middle of what shows of the region.
         float x0 = std::max(region.minX(), area_.minX()),
@@ -97,6 +103,7 @@ private:
               y1 = std::min(region.maxY(), area_.maxY());
         if (x0 >= x1 || y0 >= y1) return;
         ScreenView::Draggable d;
+        d.aims = std::move(aims);
         d.from = point({(x0 + x1) / 2, (y0 + y1) / 2});
         if (carried && drag.getClaim() == eng::DragClaim::Parent) {
             addHandles(*carried, d.handles);
@@ -152,10 +159,11 @@ std::vector<std::string> visitScreens() {
     return out;
 }
 
-void ScreenTally::frame(eng::Scene* scene) {
+void ScreenTally::frame(eng::Scene* scene, int events) {
     ++total_;
     if (!scene || scene->isTransition()) return;
-    ++frames_[scene->name()];
+    std::string name = scene->name();
+    if (++frames_[name] == 1) firstEvent_[name] = events;
 }
 
 void ScreenTally::print(std::FILE* out, int events) const {
@@ -176,8 +184,8 @@ void ScreenTally::print(std::FILE* out, int events) const {
             continue;
         }
         ++reached;
-        std::fprintf(out, "monkey: screen %s %llu frames\n", row.name,
-                     static_cast<unsigned long long>(it->second));
+        std::fprintf(out, "monkey: screen %s %llu frames, first at event %d\n", row.name,
+                     static_cast<unsigned long long>(it->second), firstEvent_.at(row.name));
     }
     std::fprintf(out, "monkey: reached %d of %d screens\n", reached, built);
 }

@@ -8,8 +8,9 @@
 //     smaller than half the frame, centre inside it; backgrounds, full-window films and the
 //     parts of buttons are left out;
 //   - draggables: every enabled eng::Drag: where its claim region (the node it carries, or its
-//     box) shows on the frame, and the centres of the carried node and of its visible parts;
-//     a drag that claims touches anywhere marks the screen as one where any drag steers;
+//     box) shows on the frame, the centres of the carried node and of its visible parts, and
+//     the aims its screen gives (eng::DragAim); a drag that claims touches anywhere marks the
+//     screen as one where any drag steers, and counts as a draggable only by its aims;
 //   - the pointing arrow of a game screen (dokkly::BaseScene::pointingArrow), when it shows.
 // Points are the frame's (window points moved by the game area's corner), as the monkey's touches
 // are; "inside" means inside the game area.
@@ -17,7 +18,7 @@
 // ScreenTally counts, frame by frame, which screen is running (transitions apart) and prints
 // the monkey's closing summary against the routing table's screens:
 //   monkey: 40000 events, 1234567 frames, 12 restarts
-//   monkey: screen MainMenuScene 81234 frames
+//   monkey: screen MainMenuScene 81234 frames, first at event 0
 //   monkey: screen OperationScene not reached
 //   monkey: reached 15 of 15 screens
 // A screen the routing table has no builder for yet shows as "not built" and is not counted.
@@ -46,8 +47,9 @@ std::vector<std::string> visitScreens();
 
 class ScreenTally {
 public:
-    // One frame has been drawn (or stepped) with `scene` running.
-    void frame(eng::Scene* scene);
+    // One frame has been drawn (or stepped) with `scene` running, `events` monkey events into
+    // the run.
+    void frame(eng::Scene* scene, int events);
     void restarted() { ++restarts_; }
 
     // Frames counted on each screen, by name.
@@ -57,6 +59,7 @@ public:
 
 private:
     std::map<std::string, uint64_t> frames_;
+    std::map<std::string, int> firstEvent_;  // the event at which each screen first ran
     uint64_t total_ = 0, restarts_ = 0;
 };
 

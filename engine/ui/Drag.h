@@ -45,11 +45,14 @@
 // - Picked by condition (a bone not placed yet, a pill waiting): let `began` return false.
 // - Follows a finger that moves over it wherever it began (bandage): claim Anywhere and test the
 //   target's box in `moved`.
+// - Aims: `aims` answers where a finger should go down and move to for the drag to do its job
+//   now; a station that has a target gives them, so automated players can play it.
 //
 // Depends on: Node, InputDispatcher, Director. Engine thread only.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/scene/InputDispatcher.h"
 #include "engine/scene/Node.h"
@@ -74,6 +77,14 @@ struct DragEvent {
     int touchId = -1;
 };
 
+// A way to use a drag as its station means it: a finger that goes down at `from` and moves to
+// `to` (points in the drag's space) brings what it carries where it belongs (the thermometer to
+// the mouth, a bone to its place, the torch's cross-hair onto a bacterium).
+struct DragAim {
+    Vec2 from;
+    Vec2 to;
+};
+
 // Describes a drag before Drag::create makes it.
 struct DragDef {
     // The space of every reported point: the drag or one of its ancestors; null: the window.
@@ -88,6 +99,9 @@ struct DragDef {
     std::function<void(const DragEvent&)> moved{};
     // The followed touch was lifted or cancelled; may be empty.
     std::function<void(const DragEvent&)> dropped{};
+    // The aims as things stand now; may be empty. The drag itself never asks: automated players
+    // (the desktop program's monkey) and guides do.
+    std::function<std::vector<DragAim>()> aims{};
 };
 
 class Drag : public Node, public TouchHandler {
@@ -115,6 +129,8 @@ public:
     void setBox(Rect box) { def_.box = box; }
     Rect getBox() const { return def_.box; }
     Node* getSpace() const { return def_.space; }
+    // The station's aims as things stand (none when it gave no way to ask).
+    std::vector<DragAim> aims() const { return def_.aims ? def_.aims() : std::vector<DragAim>{}; }
 
     void onEnter() override;
     void onExit() override;

@@ -436,7 +436,7 @@ TEST(DesktopMonkey, EventsAreWellFormedAndRepeat) {
     view.buttons = {{100, 200}, {300, 650}};
     view.things = {{50, 50}, {590, 790}, {300, 400}};
     // Picked up near the right edge: carries toward the far things run off the window.
-    view.draggables = {{{580, 100}, {{580, 100}, {600, 20}}}};
+    view.draggables = {{{580, 100}, {{580, 100}, {600, 20}}, {{{580, 100}, {700, 400}}}}};
     view.dragAnywhere = true;
     view.arrow = Point{300, 500};
     auto run = [&](uint64_t seed) -> std::vector<std::string> {

@@ -104,6 +104,15 @@ Drag* PatientFace::bringToMouth(Sprite* tool, std::function<void()> taken,
             },
         // Lifted or cancelled, the tool lies where it is and does not wobble again.
         .dropped = {},
+        // Its centre onto the middle of the lips.
+        .aims =
+            [this, tool] {
+                std::vector<DragAim> aims;
+                if (mouthTarget_ && tool->getParent()) {
+                    aims.push_back({tool->getPosition(), mouthBoxIn(tool->getParent()).center()});
+                }
+                return aims;
+            },
     });
     if (!drag) {
         log("PatientFace: the tool's drag could not be made");

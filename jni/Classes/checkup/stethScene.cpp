@@ -1,5 +1,6 @@
 #include "checkup/stethScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "bridges/GoogleAnalyticsX.h"
@@ -190,6 +191,16 @@ void stethScene::showStethoscope() {
         .moved = [this](const DragEvent& e) { stethMoved(e); },
         // Released or cancelled, the stethoscope stays where it is.
         .dropped = {},
+        // Taken at the middle of what shows of it, moved so that its chest piece meets the heart.
+        .aims =
+            [this] {
+                std::vector<DragAim> aims;
+                if (!stethoscope || !chestPiece || !heart) return aims;
+                Rect s = stethoscope->boundingBox();
+                Vec2 from{(s.minX() + std::min(s.maxX(), windowSize.width)) / 2, s.midY()};
+                aims.push_back({from, from + heart->getPosition() - chestPieceOnScreen().center()});
+                return aims;
+            },
     });
     drag->setEnabled(isTouchEnabled());
     stethoscope->addChild(drag);

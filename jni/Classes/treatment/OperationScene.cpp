@@ -140,6 +140,19 @@ void OperationScene::setContents() {
         .moved = [this](const DragEvent& e) { boneMoved(e); },
         // Let go short of its place, a bone stays where the finger left it.
         .dropped = {},
+        // Every loose bone, taken at its middle, moved until its contact box meets its target's.
+        .aims =
+            [this] {
+                std::vector<DragAim> aims;
+                for (int i = 0; i < kBones; ++i) {
+                    if (!records_[i] || records_[i]->isPlaced() || !bones[i]) continue;
+                    Vec2 from = bones[i]->getPosition();
+                    Vec2 shift = contactBoxOfTarget(i).center() - contactBoxOfBone(i).center();
+                    aims.push_back(
+                        {from, tray->convertToNodeSpace(tray->convertToWorldSpace(from) + shift)});
+                }
+                return aims;
+            },
     });
     tray->addChild(drag.get());
     boneDrag = drag.get();

@@ -141,6 +141,22 @@ void TummyScene::initializeBlackLayer() {
         .began = [this](const DragEvent& e) { return holeTaken(e); },
         .moved = [this](const DragEvent& e) { holeMoved(e); },
         .dropped = [this](const DragEvent&) { holeReleased(); },
+        // Taken at the hole, moved until the cross-hair's middle lies on a live bacterium's
+        // lower-left corner (the point the hunt tests).
+        .aims =
+            [this] {
+                std::vector<DragAim> aims;
+                if (!holePicture || !crosshair || !bacteriaReady) return aims;
+                Vec2 from = holePicture->getPosition();
+                Vec2 centre = convertToWorldSpace(crosshair->getPosition());
+                for (const Ref<Bacteria>& b : bacteriaList) {
+                    if (!b->alive) continue;
+                    Vec2 corner = b->returnCollisionRect().origin;
+                    aims.push_back(
+                        {from, convertToNodeSpace(convertToWorldSpace(from) + corner - centre)});
+                }
+                return aims;
+            },
     });
     holeDrag = drag.get();
     addChild(holeDrag);
