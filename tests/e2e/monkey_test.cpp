@@ -1,0 +1,138 @@
+// The monkey over a whole visit: `dokkly --monkey N` runs headless on the window shapes of
+// common phones and tablets and several seeds, with the ad networks answering from their own
+// thread (--ads simulate). Each run must end cleanly (a sanitizer report or a crash ends the
+// program with another status, and says so on stderr) and, by the summary the program prints,
+// reach every screen of the routing table. The ASan + UBSan build plays the shapes and seeds;
+// the TSan build plays one run (its cases are chosen at build time).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "visit/Routes.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct MonkeyRun {
+    const char* size;
+    int seed;
+    int events;
+};
+
+#ifdef DOKKLY_MONKEY_TSAN
+// Threads are what TSan watches: the ads simulator answers from its own thread while the game
+// plays; TSan runs about ten times slower than ASan, so one run of fewer events.
+const MonkeyRun kRuns[] = {{"768x1024", 7, 4000}};
+#else
+// About ten minutes of two cores under ASan + UBSan.
+const MonkeyRun kRuns[] = {
+    {"768x1024", 1, 30000}, {"600x800", 1, 30000}, {"720x1280", 1, 30000},
+    {"1080x2400", 1, 30000}, {"768x1024", 2, 30000}, {"600x800", 2, 30000},
+    {"720x1280", 2, 30000}, {"1080x2400", 2, 30000},
+};
+#endif
+
+class Monkey : public ::testing::TestWithParam<MonkeyRun> {};
+
+TEST_P(Monkey, ReachesEveryScreenAndEndsCleanly) {
+    const MonkeyRun& run = GetParam();
+    fs::path dir = fs::path(DOKKLY_MONKEY_DIR) /
+                   (std::string(run.size) + "-" + std::to_string(run.seed));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_TRUE(fs::is_directory(DOKKLY_MONKEY_RESOURCES))
+        << DOKKLY_MONKEY_RESOURCES << " is missing (a build without a content pack of its own "
+        << "plays on the dev build's: build that first)";
+    std::vector<std::string> args{DOKKLY_PROGRAM,
+                                  "--headless",
+                                  "--mute",
+                                  "--size",
+                                  run.size,
+                                  "--seed",
+                                  std::to_string(run.seed),
+                                  "--monkey",
+                                  std::to_string(run.events),
+                                  "--draw-every",
+                                  "60",
+                                  "--ads",
+                                  "simulate",
+                                  "--gallery",
+                                  (dir / "gallery").string(),
+                                  "--screenshots",
+                                  (dir / "shots").string(),
+                                  "--resources",
+                                  DOKKLY_MONKEY_RESOURCES};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int status = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+
+    const std::string errText = readFile(err);
+    EXPECT_EQ(status, 0) << errText.substr(errText.size() > 6000 ? errText.size() - 6000 : 0);
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                               "runtime error:", "WARNING: ThreadSanitizer"}) {
+        EXPECT_EQ(errText.find(report), std::string::npos) << report;
+    }
+
+    // The summary: every screen of the routing table, each with its frames.
+    const std::string summary = readFile(out);
+    std::istringstream lines(summary);
+    std::string line;
+    int screens = 0;
+    bool counted = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("monkey: ", 0) != 0) continue;
+        if (line.rfind("monkey: screen ", 0) == 0) {
+            ++screens;
+            EXPECT_NE(line.find(" frames, first at event "), std::string::npos) << line;
+        }
+        if (line.rfind("monkey: " + std::to_string(run.events) + " events, ", 0) == 0) {
+            counted = true;
+        }
+    }
+    EXPECT_TRUE(counted) << "the summary does not count " << run.events << " events\n" << summary;
+    EXPECT_EQ(screens, static_cast<int>(dokkly::ScreenId::Count)) << summary;
+    const std::string all = "monkey: reached " + std::to_string(screens) + " of " +
+                            std::to_string(screens) + " screens";
+    EXPECT_NE(summary.find(all), std::string::npos) << summary;
+    // Kept for reading: the summary of every run.
+    std::printf("%s", summary.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndSeeds, Monkey, testing::ValuesIn(kRuns),
+                         [](const testing::TestParamInfo<MonkeyRun>& info) {
+                             std::string name = info.param.size;
+                             std::replace(name.begin(), name.end(), 'x', '_');
+                             return "size_" + name + "_seed_" + std::to_string(info.param.seed);
+                         });
+
+}  // namespace
