@@ -342,15 +342,19 @@ TEST(DokklyProgram, TheSameSeedRepeatsAWholeRandomRun) {
 }
 
 // Random input on the window shapes of common phones and tablets: every run must end cleanly
-// (a sanitizer report or a crash ends it with another status).
+// (a sanitizer report or a crash ends it with another status). The game is ended twice first, by
+// the menu key on the title and on the patient selection (the monkey presses it rarely), so that
+// the random input plays on a game started again twice.
 class DokklyMonkey : public testing::TestWithParam<const char*> {};
 
 TEST_P(DokklyMonkey, RandomInputRunsToItsEndWithoutAFault) {
     fs::path dir = workDir();
+    writeFile(dir / "s.dks", "wait 1.5\nkey menu\nwait 1.5\ntap 38% 40%\nwait 2\nkey menu\nwait 1\n");
     RunResult run =
-        runDokkly({"--headless", "--mute", "--size", GetParam(), "--seed", "5", "--monkey", "150",
-                   "--draw-every", "3", "--ads", "simulate", "--gallery",
-                   (dir / "gallery").string(), "--trace", (dir / "t.jsonl").string()},
+        runDokkly({"--headless", "--mute", "--size", GetParam(), "--seed", "5", "--script",
+                   (dir / "s.dks").string(), "--monkey", "150", "--draw-every", "3", "--ads",
+                   "simulate", "--gallery", (dir / "gallery").string(), "--trace",
+                   (dir / "t.jsonl").string()},
                   dir);
     EXPECT_EQ(run.status, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
     std::vector<e2e::JsonObject> lines = readTrace(dir / "t.jsonl");
@@ -365,8 +369,8 @@ TEST_P(DokklyMonkey, RandomInputRunsToItsEndWithoutAFault) {
             kind == "log" && o.at("text").string() == "dokkly: the game ended; starting it again";
     }
     EXPECT_TRUE(finished == restarted || finished == restarted + 1) << finished << " " << restarted;
-    // Seed 5 ends the game several times on every shape.
-    EXPECT_GT(finished, 1);
+    // The two ends of the script, and any of the monkey's.
+    EXPECT_GE(finished, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, DokklyMonkey,
