@@ -34,6 +34,9 @@ Step simple(Step::Kind kind) {
 constexpr int kLongestWait = 600;
 constexpr int kWaitStep = 6;
 
+// A button not tried yet weighs as much as one known to lead on to a screen seen less often.
+constexpr double kUntriedButton = 16;
+
 }  // namespace
 
 Monkey::Monkey(uint64_t seed, int events, double width, double height)
@@ -60,10 +63,38 @@ void Monkey::notice(const std::string& screen) {
     if (!lastAction_.empty()) ledTo_[lastAction_] = screen;
     lastAction_.clear();
     if (screen != screen_) {
+        addWay(screen_, screen);
         ++entries_[screen];
         screen_ = screen;
         eventsHere_ = 0;
+        shownHere_.reset();
     }
+}
+
+void Monkey::addWay(const std::string& from, const std::string& to) {
+    if (first_.empty()) {
+        first_ = to;
+        depth_[to] = 0;
+        return;
+    }
+    if (from.empty() || !ways_[from].insert(to).second) return;
+    // The depths again, breadth first from the first screen over every way seen (a few dozen).
+    depth_.clear();
+    depth_[first_] = 0;
+    std::vector<std::string> queue{first_};
+    for (size_t i = 0; i < queue.size(); ++i) {
+        const int d = depth_[queue[i]];
+        auto it = ways_.find(queue[i]);
+        if (it == ways_.end()) continue;
+        for (const std::string& next : it->second) {
+            if (depth_.emplace(next, d + 1).second) queue.push_back(next);
+        }
+    }
+}
+
+int Monkey::depth(const std::string& screen) const {
+    auto it = depth_.find(screen);
+    return it == depth_.end() ? -1 : it->second;
 }
 
 std::string Monkey::buttonKey(Point p) const {
@@ -81,14 +112,10 @@ double Monkey::leadWeight(const std::string& key, double untried) const {
         auto e = entries_.find(s);
         return e == entries_.end() ? 0 : e->second;
     };
-    auto place = [this](const std::string& s) {
-        auto p = std::find(visitOrder_.begin(), visitOrder_.end(), s);
-        return p == visitOrder_.end() ? -1 : static_cast<int>(p - visitOrder_.begin());
-    };
-    // On in the visit: 8; back: less the further back it goes (one screen 0.7, four 0.25).
+    // Deeper: 8; back: less the further back it goes (one step 0.25, two 0.06).
     double w = 1;
-    int from = place(screen_), to = place(there);
-    if (from >= 0 && to >= 0) w = to > from ? 8 : std::pow(2.0, -0.5 * (from - to));
+    int from = depth(screen_), to = depth(there);
+    if (from >= 0 && to >= 0 && from != to) w = to > from ? 8 : std::pow(4.0, to - from);
     // A screen that holds the monkey long (a hunt it cannot finish) bores it: the ways back
     // weigh more, up to as much as staying, after a few hundred events there.
     if (w < 1) w = std::min(1.0, w * (1 + eventsHere_ / 100.0));
@@ -101,7 +128,10 @@ Monkey::Kind Monkey::chooseKind(const ScreenView& view) {
     // Relative weights, per mille of a screen that offers everything; the back key's follows
     // where it led from this screen. The menu key is rare: it ends the visit.
     std::array<double, size_t(Kind::Count)> w{};
-    w[size_t(Kind::Button)] = view.buttons.empty() ? 0 : 300;
+    // Buttons as often as the best of them is worth, up to a press that stays or leads on.
+    double bestButton = 0;
+    for (double b : buttonWeights(view)) bestButton = std::max(bestButton, b);
+    w[size_t(Kind::Button)] = 300 * std::min(bestButton, 1.0);
     w[size_t(Kind::Thing)] = view.things.empty() ? 0 : 140;
     w[size_t(Kind::Carry)] =
         view.draggables.empty() && !(view.dragAnywhere && !view.things.empty()) ? 0 : 220;
@@ -109,7 +139,7 @@ Monkey::Kind Monkey::chooseKind(const ScreenView& view) {
     w[size_t(Kind::Drag)] = 50;
     w[size_t(Kind::LongPress)] = 20;
     w[size_t(Kind::Back)] = 12.5 * std::min(leadWeight(screen_ + " back", 4), 4.0);
-    w[size_t(Kind::Menu)] = 2;
+    w[size_t(Kind::Menu)] = 0.5;
     w[size_t(Kind::Background)] = 20;
     w[size_t(Kind::ContextLost)] = 8;
     w[size_t(Kind::Report)] = 50;
@@ -118,10 +148,15 @@ Monkey::Kind Monkey::chooseKind(const ScreenView& view) {
     return static_cast<Kind>(d(rng_));
 }
 
-Point Monkey::chooseButton(const ScreenView& view) {
+std::vector<double> Monkey::buttonWeights(const ScreenView& view) const {
     std::vector<double> w;
     w.reserve(view.buttons.size());
-    for (Point b : view.buttons) w.push_back(leadWeight(buttonKey(b), 8));
+    for (Point b : view.buttons) w.push_back(leadWeight(buttonKey(b), kUntriedButton));
+    return w;
+}
+
+Point Monkey::chooseButton(const ScreenView& view) {
+    std::vector<double> w = buttonWeights(view);
     std::discrete_distribution<size_t> d(w.begin(), w.end());
     Point b = view.buttons[d(rng_)];
     lastAction_ = buttonKey(b);
@@ -129,9 +164,12 @@ Point Monkey::chooseButton(const ScreenView& view) {
 }
 
 Point Monkey::chooseThing(const ScreenView& view) {
-    if (view.arrow && between(0, 1) == 0) {
+    // The pointing arrow shows what to do; once it has gone (at the first press of a pump the
+    // arrow showed), what it showed is still what the screen wants.
+    if (view.arrow) shownHere_ = view.arrow;
+    if (shownHere_ && between(0, 1) == 0) {
         // The thing the pointing arrow shows: the one nearest to it.
-        Point a = *view.arrow;
+        Point a = *shownHere_;
         auto d2 = [a](Point p) { return (p.x - a.x) * (p.x - a.x) + (p.y - a.y) * (p.y - a.y); };
         return *std::min_element(view.things.begin(), view.things.end(),
                                  [&](Point p, Point q) { return d2(p) < d2(q); });

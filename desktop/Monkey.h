@@ -4,7 +4,8 @@
 // the scene tree by desktop/Survey.h): its buttons, the things it shows, what can be dragged and
 // where the screen's pointing arrow is. Each event is one of:
 //   - a press on a button;
-//   - a tap on a thing shown, often the one the pointing arrow shows (a pump, an x-ray button);
+//   - a tap on a thing shown, often the one the pointing arrow shows or showed last on this
+//     screen (a pump, an x-ray button);
 //   - a carry: a drag that picks up something draggable and brings it where its screen aims it
 //     (the thermometer into the mouth, the stethoscope's chest piece onto the heart, a bone into
 //     place, the torch onto a bacterium), or one of its points onto any thing shown; where any
@@ -16,17 +17,21 @@
 // touch reaches anything) the monkey waits without spending an event, up to ten seconds.
 //
 // It plays forward by remembering where things led: for every screen it notes the screen each
-// button and the back key led to, and prefers what leads on in the visit (setVisitOrder), then
-// what leads to screens entered fewer times than the one it is on; a button not tried yet is
-// tried soon, what leads back is pressed rarely (less rarely the longer a screen holds it). So
-// it leaves the title for the visit, goes on through the stations, from the board into the
-// treatments, and from there back to the board rather than home.
+// button and the back key led to, and every change of screen it has seen. A screen's depth is
+// the fewest changes it has seen from the first screen (the title) to it; what leads deeper is
+// preferred, then what leads to screens entered fewer times than the one it is on; a button not
+// tried yet is tried soon, what leads back is pressed rarely (the further back, the more rarely;
+// less rarely the longer a screen holds it), and where every button leads back, buttons are
+// pressed rarely. So it leaves the title for the visit, goes on through the stations, from the
+// board into the treatments, from a finished one back to the board (one step back, where the
+// home button is many) and on to the end of the visit.
 //
 // The same seed and the same screens give the same events. Depends on desktop/ScriptPlayer.h.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <random>
 #include <string>
@@ -74,9 +79,6 @@ public:
     // `events` events on a frame of `width` x `height` points.
     Monkey(uint64_t seed, int events, double width, double height);
 
-    // The screens of a visit in the order a visit meets them (names as in ScreenView::screen).
-    void setVisitOrder(std::vector<std::string> screens) { visitOrder_ = std::move(screens); }
-
     int remaining() const { return remaining_; }
     // Events made so far.
     int sent() const { return sent_; }
@@ -116,6 +118,11 @@ private:
     void notice(const std::string& screen);
     std::string buttonKey(Point p) const;
     double leadWeight(const std::string& key, double untried) const;
+    // The weight of each of the view's buttons (leadWeight).
+    std::vector<double> buttonWeights(const ScreenView& view) const;
+    // A change of screen seen: `from` led to `to`; the depths follow.
+    void addWay(const std::string& from, const std::string& to);
+    int depth(const std::string& screen) const;  // -1: not known yet
 
     Kind chooseKind(const ScreenView& view);
     Point chooseButton(const ScreenView& view);
@@ -129,13 +136,16 @@ private:
     int sent_ = 0;
     int waited_ = 0;      // frames waited in a row for a screen change
     int eventsHere_ = 0;  // events since the screen last changed
+    std::optional<Point> shownHere_;  // where the pointing arrow last stood on this screen
     double width_, height_;
 
     std::string screen_;                        // the screen of the last view
     std::string lastAction_;                    // key of the last button press or back key
     std::map<std::string, std::string> ledTo_;  // action key -> the screen it led to
     std::map<std::string, int> entries_;        // screen -> times entered
-    std::vector<std::string> visitOrder_;
+    std::string first_;                               // the first screen seen: depth 0
+    std::map<std::string, std::set<std::string>> ways_;  // screen -> screens it has led to
+    std::map<std::string, int> depth_;                // screen -> changes from the first one
 };
 
 }  // namespace desktop

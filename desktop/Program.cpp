@@ -218,7 +218,6 @@ public:
         if (o.monkeyEvents > 0) {
             monkey_.emplace(o.seed ? static_cast<uint64_t>(*o.seed) : 1u, o.monkeyEvents, o.width,
                             o.height);
-            monkey_->setVisitOrder(visitScreens());
         }
         if (headless_ && script.empty() && !monkey_) {
             eng::log("dokkly: headless with no script and no --monkey: nothing to play");

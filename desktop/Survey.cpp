@@ -151,14 +151,6 @@ ScreenView surveyRunningScreen() {
     return view;
 }
 
-std::vector<std::string> visitScreens() {
-    std::vector<std::string> out;
-    for (int i = 0; i < static_cast<int>(dokkly::ScreenId::Count); ++i) {
-        out.emplace_back(dokkly::screenRow(static_cast<dokkly::ScreenId>(i)).name);
-    }
-    return out;
-}
-
 void ScreenTally::frame(eng::Scene* scene, int events) {
     ++total_;
     if (!scene || scene->isTransition()) return;

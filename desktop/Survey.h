@@ -42,8 +42,6 @@ class Scene;
 namespace desktop {
 
 ScreenView surveyRunningScreen();
-// The names of a visit's screens in the routing table's order.
-std::vector<std::string> visitScreens();
 
 class ScreenTally {
 public:

@@ -42,11 +42,12 @@ struct MonkeyRun {
 // plays; TSan runs about ten times slower than ASan, so one run of fewer events.
 const MonkeyRun kRuns[] = {{"768x1024", 7, 4000}};
 #else
-// About ten minutes of two cores under ASan + UBSan.
+// Under ASan + UBSan: two seeds on each shape. Each reaches every screen within 3,400 events (as
+// did 48 runs of 12 seeds on the four shapes); 6,000 leave room for changes to the game.
 const MonkeyRun kRuns[] = {
-    {"768x1024", 1, 30000}, {"600x800", 1, 30000}, {"720x1280", 1, 30000},
-    {"1080x2400", 1, 30000}, {"768x1024", 2, 30000}, {"600x800", 2, 30000},
-    {"720x1280", 2, 30000}, {"1080x2400", 2, 30000},
+    {"768x1024", 1, 6000}, {"600x800", 1, 6000}, {"720x1280", 1, 6000},
+    {"1080x2400", 1, 6000}, {"768x1024", 2, 6000}, {"600x800", 2, 6000},
+    {"720x1280", 2, 6000}, {"1080x2400", 2, 6000},
 };
 #endif
 
