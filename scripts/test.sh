@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test: installs what is missing, builds the `dev` configuration (ASan + UBSan), the
 # `tsan` configuration, the optimised `release` one and the `fuzz` one (clang), and runs their
-# tests in parallel with CTest: every test under ASan + UBSan, the threaded ones under TSan, all
-# but the JVM's once more optimised (faults that only optimisation shows; there the content sweep
-# takes away every file of the pack in turn), the fuzz targets a few seconds each. The README says
-# what each part costs.
+# tests in parallel with CTest: every test under ASan + UBSan (the window test under an X server of
+# its own), the threaded ones and a monkey run under TSan, all but the JVM's, the monkey's and the
+# window's once more optimised (faults that only optimisation shows; there the content sweep takes
+# away every file of the pack in turn), the fuzz targets a few seconds each. The README says what
+# each part costs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -23,7 +24,7 @@ ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 -L tsan
 
 cmake --preset release >/dev/null
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -LE jvm
+ctest --test-dir build/release -j "$jobs" --output-on-failure --timeout 600 -LE 'jvm|monkey|window'
 
 # A few seconds of each libFuzzer target (plist reader, picture decoding, script parser), built
 # with clang; without clang they are skipped, and this says so.
