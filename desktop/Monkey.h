@@ -31,9 +31,9 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,18 +134,18 @@ private:
     std::mt19937_64 rng_;
     int remaining_;
     int sent_ = 0;
-    int waited_ = 0;      // frames waited in a row for a screen change
-    int eventsHere_ = 0;  // events since the screen last changed
+    int waited_ = 0;                  // frames waited in a row for a screen change
+    int eventsHere_ = 0;              // events since the screen last changed
     std::optional<Point> shownHere_;  // where the pointing arrow last stood on this screen
     double width_, height_;
 
-    std::string screen_;                        // the screen of the last view
-    std::string lastAction_;                    // key of the last button press or back key
-    std::map<std::string, std::string> ledTo_;  // action key -> the screen it led to
-    std::map<std::string, int> entries_;        // screen -> times entered
-    std::string first_;                               // the first screen seen: depth 0
+    std::string screen_;                                 // the screen of the last view
+    std::string lastAction_;                             // key of the last button press or back key
+    std::map<std::string, std::string> ledTo_;           // action key -> the screen it led to
+    std::map<std::string, int> entries_;                 // screen -> times entered
+    std::string first_;                                  // the first screen seen: depth 0
     std::map<std::string, std::set<std::string>> ways_;  // screen -> screens it has led to
-    std::map<std::string, int> depth_;                // screen -> changes from the first one
+    std::map<std::string, int> depth_;                   // screen -> changes from the first one
 };
 
 }  // namespace desktop

@@ -1,9 +1,9 @@
 // Broken content over a whole visit: the `dokkly` program plays the whole-visit script
 // (desktop/scripts/visit.dks: Fiona's and Ben's visits through every station to the end of the
 // visit and replay, on 600x800) and the way out through the quit dialog
-// (quit_through_the_dialog.dks, on 768x1024) on a copy of the content pack with one file damaged: every file taken away in turn,
-// and of each kind (PNG, plist, WAV, TTF) one cut in half and one filled with noise; also with
-// nothing left but the picture index.
+// (quit_through_the_dialog.dks, on 768x1024) on a copy of the content pack with one file damaged:
+// every file taken away in turn, and of each kind (PNG, plist, WAV, TTF) one cut in half and one
+// filled with noise; also with nothing left but the picture index.
 //
 // Each run must end its script with status 0 and no sanitizer report, pass the same screens as
 // on the whole pack and reach the same end (nothing leaves the child stuck), and say nothing new
@@ -148,11 +148,11 @@ constexpr const char* kVisitSeed = "7";
 const std::vector<std::string> kVisitRoad = [] {
     std::vector<std::string> road = {"scene MainMenuScene", "scene CharacterSelection"};
     for (int visit = 0; visit < 2; ++visit) {
-        for (const char* s : {"DocTableScene", "tempratureScene", "stethScene", "throatScene",
-                              "BloodPressureScene", "StatusScene", "XrayScene", "OperationScene",
-                              "StatusScene", "InjectionScene", "StatusScene", "TummyScene",
-                              "StatusScene", "PillMazeScene", "StatusScene", "PillThrowScene",
-                              "StatusScene", "EndGameScene", "CharacterSelection"}) {
+        for (const char* s :
+             {"DocTableScene", "tempratureScene", "stethScene", "throatScene", "BloodPressureScene",
+              "StatusScene", "XrayScene", "OperationScene", "StatusScene", "InjectionScene",
+              "StatusScene", "TummyScene", "StatusScene", "PillMazeScene", "StatusScene",
+              "PillThrowScene", "StatusScene", "EndGameScene", "CharacterSelection"}) {
             road.push_back(std::string("scene ") + s);
         }
     }

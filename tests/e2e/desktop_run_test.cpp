@@ -349,13 +349,13 @@ class DokklyMonkey : public testing::TestWithParam<const char*> {};
 
 TEST_P(DokklyMonkey, RandomInputRunsToItsEndWithoutAFault) {
     fs::path dir = workDir();
-    writeFile(dir / "s.dks", "wait 1.5\nkey menu\nwait 1.5\ntap 38% 40%\nwait 2\nkey menu\nwait 1\n");
-    RunResult run =
-        runDokkly({"--headless", "--mute", "--size", GetParam(), "--seed", "5", "--script",
-                   (dir / "s.dks").string(), "--monkey", "150", "--draw-every", "3", "--ads",
-                   "simulate", "--gallery", (dir / "gallery").string(), "--trace",
-                   (dir / "t.jsonl").string()},
-                  dir);
+    writeFile(dir / "s.dks",
+              "wait 1.5\nkey menu\nwait 1.5\ntap 38% 40%\nwait 2\nkey menu\nwait 1\n");
+    RunResult run = runDokkly(
+        {"--headless", "--mute", "--size", GetParam(), "--seed", "5", "--script",
+         (dir / "s.dks").string(), "--monkey", "150", "--draw-every", "3", "--ads", "simulate",
+         "--gallery", (dir / "gallery").string(), "--trace", (dir / "t.jsonl").string()},
+        dir);
     EXPECT_EQ(run.status, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
     std::vector<e2e::JsonObject> lines = readTrace(dir / "t.jsonl");
     EXPECT_FALSE(lines.empty());

@@ -45,9 +45,8 @@ const MonkeyRun kRuns[] = {{"768x1024", 7, 4000}};
 // Under ASan + UBSan: two seeds on each shape. Each reaches every screen within 3,400 events (as
 // did 48 runs of 12 seeds on the four shapes); 6,000 leave room for changes to the game.
 const MonkeyRun kRuns[] = {
-    {"768x1024", 1, 6000}, {"600x800", 1, 6000}, {"720x1280", 1, 6000},
-    {"1080x2400", 1, 6000}, {"768x1024", 2, 6000}, {"600x800", 2, 6000},
-    {"720x1280", 2, 6000}, {"1080x2400", 2, 6000},
+    {"768x1024", 1, 6000}, {"600x800", 1, 6000}, {"720x1280", 1, 6000}, {"1080x2400", 1, 6000},
+    {"768x1024", 2, 6000}, {"600x800", 2, 6000}, {"720x1280", 2, 6000}, {"1080x2400", 2, 6000},
 };
 #endif
 
@@ -55,8 +54,8 @@ class Monkey : public ::testing::TestWithParam<MonkeyRun> {};
 
 TEST_P(Monkey, ReachesEveryScreenAndEndsCleanly) {
     const MonkeyRun& run = GetParam();
-    fs::path dir = fs::path(DOKKLY_MONKEY_DIR) /
-                   (std::string(run.size) + "-" + std::to_string(run.seed));
+    fs::path dir =
+        fs::path(DOKKLY_MONKEY_DIR) / (std::string(run.size) + "-" + std::to_string(run.seed));
     fs::remove_all(dir);
     fs::create_directories(dir);
     ASSERT_TRUE(fs::is_directory(DOKKLY_MONKEY_RESOURCES))
