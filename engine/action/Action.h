@@ -44,9 +44,15 @@ public:
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // The action held by this one that its next step goes into (a composite's running or next
+    // step, what a repeat or an ease wraps), or null. The action manager notes these to ask the
+    // memory for them ahead of the next frame.
+    Action* stepsInto() const { return stepsInto_; }
 
 protected:
     Node* target_ = nullptr;
+    // Only ever an action that this one holds, so it lives as long as this one.
+    Action* stepsInto_ = nullptr;
     int tag_ = kNoTag;
 };
 

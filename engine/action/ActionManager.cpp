@@ -9,7 +9,7 @@ namespace eng {
 namespace {
 
 // How many entries ahead the update asks for the memory it will need.
-constexpr size_t kPrefetchEntries = 4;
+constexpr size_t kPrefetchEntries = 8;
 
 }  // namespace
 
@@ -188,12 +188,14 @@ void ActionManager::update(float dt) {
     // Targets that get their first action during the update wait for the next frame.
     const size_t targets = order_.size();
     for (size_t i = 0; i < targets; ++i) {
-        // The actions a few entries on lie anywhere in memory: ask for them now, so that they
-        // have arrived when their turn comes.
+        // The actions a few entries on lie anywhere in memory, and each running step is found
+        // only through the one holding it: ask for all of them now, so that they have arrived
+        // when their turn comes.
         if (i + kPrefetchEntries < targets) {
             const Element& ahead = elements_[order_[i + kPrefetchEntries].element];
             __builtin_prefetch(ahead.first.get());
             __builtin_prefetch(ahead.target);
+            for (uintptr_t p : ahead.chain) __builtin_prefetch(reinterpret_cast<const void*>(p));
         }
         const Slot slot = order_[i];
         const Element* element = &elements_[slot.element];
@@ -212,7 +214,10 @@ void ActionManager::update(float dt) {
             if (!element->slot(j)) continue;
             Ref<Action> action = element->slot(j);
             action->step(dt);
-            if (!action->isDone()) continue;
+            if (!action->isDone()) {
+                if (j == 0) noteChain(slot.element, *action);
+                continue;
+            }
             element = &elements_[slot.element];
             if (element->generation == slot.generation && element->slot(j).get() == action.get()) {
                 stopSlot(slot.element, j);
@@ -223,6 +228,15 @@ void ActionManager::update(float dt) {
     for (uint32_t index : addedDuringUpdate_) elements_[index].firstAdded = kNone;
     addedDuringUpdate_.clear();
     sweep();
+}
+
+void ActionManager::noteChain(uint32_t index, const Action& action) {
+    Element& element = elements_[index];
+    const Action* step = action.stepsInto();
+    for (uintptr_t& p : element.chain) {
+        p = reinterpret_cast<uintptr_t>(step);
+        if (step) step = step->stepsInto();
+    }
 }
 
 void ActionManager::compactDirty() {

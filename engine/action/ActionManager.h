@@ -7,8 +7,9 @@
 // and a target's actions in the order they were added.
 //
 // Cost: one virtual step per action a frame, no lookups; the update walks one array of entries
-// (a target's first action held inline) and asks the memory for the next entries' actions ahead
-// of time, so its cost per action stays the same however many actions run. Removals leave holes
+// (a target's first action held inline) and asks the memory for the next entries' nodes and
+// actions ahead of time (each entry notes where its first action's running steps lie), so its
+// cost per action stays the same however many actions run. Removals leave holes
 // (and targets without actions leave empty entries) that are swept at the end of the next
 // update.
 //
@@ -57,6 +58,7 @@ public:
 
 private:
     static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
+    static constexpr int kChainHints = 3;
     // A target's actions. Stopped actions become empty slots until the sweep, so slot numbers
     // stay valid while the update walks them. The first slot is held in the entry itself: most
     // targets run one action, and the update then finds it without another pointer to follow.
@@ -73,6 +75,11 @@ private:
         bool dirty = false;
         // 0 for an entry of the pool that no target holds.
         uint64_t generation = 0;
+        // Where the first action's chain of running steps (Action::stepsInto) lay after its last
+        // step: the next update asks the memory for them a few entries ahead, all at once,
+        // instead of finding each through the one before. Only ever prefetched, never read: a
+        // stale address costs nothing.
+        uintptr_t chain[kChainHints] = {};
 
         Ref<Action>& slot(uint32_t i) { return i == 0 ? first : more[i - 1]; }
         const Ref<Action>& slot(uint32_t i) const { return i == 0 ? first : more[i - 1]; }
@@ -90,6 +97,8 @@ private:
     // A fresh entry for `target` (from the free list, or a new one at the end of the pool).
     uint32_t allocate(const Node* target);
     void stopSlot(uint32_t element, uint32_t index);
+    // Notes in entry `index` where `action`'s running steps lie now.
+    void noteChain(uint32_t index, const Action& action);
     // Closes the holes of the entries that have some. Entries left without actions stay (the
     // update skips them) until they make up half of the order list; then sweepAll drops them
     // and their order slots. Both cost O(what changed), amortised.

@@ -48,6 +48,7 @@ Ref<Sequence> Sequence::create(const std::vector<Ref<FiniteTimeAction>>& steps) 
 
 bool Sequence::init(const std::vector<Ref<FiniteTimeAction>>& steps) {
     steps_ = copySteps(steps, "Sequence");
+    stepsInto_ = steps_.empty() ? nullptr : steps_.front().get();
     double total = 0;
     for (const auto& step : steps_) total += step->getDuration();
     setDuration(static_cast<float>(total));
@@ -58,6 +59,7 @@ void Sequence::startWithTarget(Node* target) {
     if (FiniteTimeAction* step = std::exchange(current_, nullptr)) step->stop();
     ActionInterval::startWithTarget(target);
     index_ = 0;
+    stepsInto_ = steps_.empty() ? nullptr : steps_.front().get();
 }
 
 void Sequence::stop() {
@@ -86,6 +88,7 @@ double Sequence::advance(double dt) {
         current_ = nullptr;
         step->stop();
         ++index_;
+        stepsInto_ = index_ < steps_.size() ? steps_[index_].get() : nullptr;
     }
     done_ = true;
     return left;
@@ -118,6 +121,7 @@ Ref<Spawn> Spawn::create(const std::vector<Ref<FiniteTimeAction>>& steps) {
 
 bool Spawn::init(const std::vector<Ref<FiniteTimeAction>>& steps) {
     steps_ = copySteps(steps, "Spawn");
+    stepsInto_ = steps_.empty() ? nullptr : steps_.front().get();
     finished_.assign(steps_.size(), true);
     float longest = 0;
     for (const auto& step : steps_) longest = std::max(longest, step->getDuration());
@@ -202,6 +206,7 @@ bool Repeat::init(Ref<FiniteTimeAction> action, int times) {
     }
     inner_ = action->copy();
     if (!inner_) return false;
+    stepsInto_ = inner_.get();
     times_ = times;
     setDuration(static_cast<float>(static_cast<double>(inner_->getDuration()) * times));
     return true;
@@ -262,6 +267,7 @@ bool RepeatForever::init(Ref<FiniteTimeAction> action) {
         return false;
     }
     inner_ = action->copy();
+    stepsInto_ = inner_.get();
     return inner_ != nullptr;
 }
 

@@ -39,10 +39,11 @@ public:
     size_t getStepCount() const { return steps_.size(); }
 
 private:
-    std::vector<Ref<FiniteTimeAction>> steps_;
-    size_t index_ = 0;
-    // The step that is running (started, not yet stopped), or null.
+    // The step that is running (started, not yet stopped), or null. Ahead of the steps, so that
+    // a frame that only advances the running step reads the sequence's first cache line.
     FiniteTimeAction* current_ = nullptr;
+    size_t index_ = 0;
+    std::vector<Ref<FiniteTimeAction>> steps_;
 };
 
 // Runs its steps together; it lasts as long as the longest one.

@@ -33,6 +33,7 @@ bool ActionEase::init(Ref<ActionInterval> action, float param) {
     }
     inner_ = refCast<ActionInterval>(action->copy());
     if (!inner_) return false;
+    stepsInto_ = inner_.get();
     param_ = param;
     setDuration(inner_->getDuration());
     return true;

@@ -188,9 +188,12 @@ protected:
     static uint64_t nextArrival();
 
 private:
+    // What the actions change every frame (position, scale, turn, opacity) and the flag they
+    // set come first, so that a node's changes stay within its first cache line.
     Vec2 position_;
     Vec2 anchor_;
     bool anchorCounts_ = true;
+    mutable bool transformDirty_ = true;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
@@ -207,7 +210,6 @@ private:
     bool running_ = false;
 
     mutable AffineTransform toParent_;
-    mutable bool transformDirty_ = true;
 };
 
 }  // namespace eng
