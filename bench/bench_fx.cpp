@@ -1,14 +1,18 @@
-// Effects against a plain full-window sprite draw on the 768 x 1024 offscreen software surface:
-// 2,000 live particles (update + draw a frame), a full-window render-texture redraw with the
-// dark layer's hole (draw the dark picture, cut the hole, show the result), and the two scene
-// transitions that draw through a render target (cross-fade, radial wipe).
+// Effect frames on the 768 x 1024 offscreen software surface: 2,000 live particles (update +
+// draw a frame), a full-window render-texture redraw with the dark layer's hole (draw the dark
+// picture, cut the hole, show the result), and the two scene transitions that draw through a
+// render target (cross-fade, radial wipe). Each is held, as the screens are, against its own
+// frame's SDL calls (recorded from the renderer, DrawRecording) issued straight to SDL, and
+// against the 16.7 ms of a 60 Hz frame. Runs: "BM_<effect>" and "BM_<effect>_Sdl".
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "BenchRatios.h"
 #include "engine/base/Log.h"
@@ -16,6 +20,7 @@
 #include "engine/fx/RenderTexture.h"
 #include "engine/fx/Transitions.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/DrawRecording.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/res/Texture.h"
@@ -65,20 +70,34 @@ eng::Ref<eng::Sprite> fullWindowSprite() {
     return s;
 }
 
-void BM_FullWindowSprite(benchmark::State& state) {
-    Fixture f;
-    auto s = fullWindowSprite();
+// The yardstick side of an effect: `frame` (which draws one whole frame through the engine) runs
+// once with the renderer recording; the loop issues the recorded calls straight to SDL.
+void drawList(benchmark::State& state, Fixture& f, const std::function<void()>& frame) {
+    eng::DrawRecording recording;
+    eng::sdlOf(f.renderer()).setRecording(&recording);
+    frame();
+    eng::sdlOf(f.renderer()).setRecording(nullptr);
+    SDL_Renderer* sdl = eng::sdlOf(f.renderer()).sdlRenderer();
     for (auto _ : state) {
-        f.renderer().beginFrame();
-        s->visit(f.renderer(), eng::AffineTransform::identity());
-        f.flush();
+        recording.replay(sdl);
+        SDL_RenderFlush(sdl);
     }
+    state.counters["calls"] = double(recording.calls.size());
+}
+
+// Runs `frame` in the loop (`sdl` false), or its draw list straight to SDL (`sdl` true).
+void effect(benchmark::State& state, Fixture& f, bool sdl, const std::function<void()>& frame) {
+    if (sdl) {
+        drawList(state, f, frame);
+        return;
+    }
+    for (auto _ : state) frame();
 }
 
 // `count` particles (2,000 unless given) alive all the time, about 16 points wide, spread over the
 // window, additive like sparks; each iteration is one frame of update and draw. `spinning`: each
 // turns (the costlier rotated copy) instead of staying upright.
-void particles(benchmark::State& state, bool spinning, int count = 2000) {
+void particles(benchmark::State& state, bool spinning, int count = 2000, bool sdl = false) {
     Fixture f;
     eng::ParticleConfig c;
     c.maxParticles = count;
@@ -104,12 +123,12 @@ void particles(benchmark::State& state, bool spinning, int count = 2000) {
     system->setPosition(kW / 2.0f, kH / 2.0f);
     // Fill it up before measuring.
     while (system->getParticleCount() < count) system->update(1 / 60.0f);
-    for (auto _ : state) {
+    effect(state, f, sdl, [&] {
         system->update(1 / 60.0f);
         f.renderer().beginFrame();
         system->visit(f.renderer(), eng::AffineTransform::identity());
         f.flush();
-    }
+    });
     state.counters["particles"] = system->getParticleCount();
 }
 
@@ -119,6 +138,12 @@ void BM_Particles2000(benchmark::State& s) {
 void BM_Particles2000Spinning(benchmark::State& s) {
     particles(s, true);
 }
+void BM_Particles2000_Sdl(benchmark::State& s) {
+    particles(s, false, 2000, true);
+}
+void BM_Particles2000Spinning_Sdl(benchmark::State& s) {
+    particles(s, true, 2000, true);
+}
 // Growth with the number of particles.
 void BM_Particles(benchmark::State& s) {
     particles(s, false, int(s.range(0)));
@@ -127,7 +152,7 @@ void BM_Particles(benchmark::State& s) {
 // The stomach hunt's dark layer, redrawn as on every finger move: the dark picture over the
 // whole target, the hole cut with ("zero", "source alpha"), then the frame: background and the
 // render texture's sprite.
-void BM_RenderTextureRedraw(benchmark::State& state) {
+void renderTextureRedraw(benchmark::State& state, bool sdl) {
     Fixture f;
     auto background = fullWindowSprite();
     auto rt = eng::RenderTexture::create(kW, kH);
@@ -144,7 +169,7 @@ void BM_RenderTextureRedraw(benchmark::State& state) {
     auto hole = eng::Sprite::createWithTexture(holeTexture.get());
     hole->setBlendFunc({eng::BlendFactor::Zero, eng::BlendFactor::SrcAlpha});
     float x = 200;
-    for (auto _ : state) {
+    effect(state, f, sdl, [&] {
         x = x > 560 ? 200 : x + 7;
         hole->setPosition(x, 500);
         rt->begin();
@@ -155,12 +180,19 @@ void BM_RenderTextureRedraw(benchmark::State& state) {
         background->visit(f.renderer(), eng::AffineTransform::identity());
         rt->visit(f.renderer(), eng::AffineTransform::identity());
         f.flush();
-    }
+    });
 }
 
-// One frame of a transition between two full-window scenes, half-way through.
+void BM_RenderTextureRedraw(benchmark::State& s) {
+    renderTextureRedraw(s, false);
+}
+void BM_RenderTextureRedraw_Sdl(benchmark::State& s) {
+    renderTextureRedraw(s, true);
+}
+
+// One frame of a transition between two full-window scenes, `at` of the way through.
 template <class T>
-void transitionFrame(benchmark::State& state) {
+void transitionFrame(benchmark::State& state, bool sdl, float at) {
     Fixture f;
     eng::Director& director = eng::Director::shared();
     director.reset();
@@ -175,46 +207,75 @@ void transitionFrame(benchmark::State& state) {
     director.replaceScene(T::create(1000.0f, scene()));
     director.stepFrames(1);
     auto* transition = director.getRunningScene();
-    // Half-way through its 1000 s.
-    transition->update(500.0f);
-    for (auto _ : state) {
+    transition->update(1000.0f * at);
+    effect(state, f, sdl, [&] {
         f.renderer().beginFrame();
         transition->visit(f.renderer(), eng::AffineTransform::identity());
         f.flush();
-    }
+    });
     director.reset();
     director.setBackend(nullptr);
 }
 
+// The cross-fade costs the same all the way: half-way.
 void BM_CrossFadeFrame(benchmark::State& s) {
-    transitionFrame<eng::TransitionCrossFade>(s);
+    transitionFrame<eng::TransitionCrossFade>(s, false, 0.5f);
 }
+void BM_CrossFadeFrame_Sdl(benchmark::State& s) {
+    transitionFrame<eng::TransitionCrossFade>(s, true, 0.5f);
+}
+// The radial wipe with 74 % of the outgoing scene left: two quadrants of it are plain copies
+// and the third is nearly all triangles, its dearest frame.
 void BM_RadialWipeFrame(benchmark::State& s) {
-    transitionFrame<eng::TransitionProgressRadialCCW>(s);
+    transitionFrame<eng::TransitionProgressRadialCCW>(s, false, 0.26f);
+}
+void BM_RadialWipeFrame_Sdl(benchmark::State& s) {
+    transitionFrame<eng::TransitionProgressRadialCCW>(s, true, 0.26f);
 }
 
-BENCHMARK(BM_FullWindowSprite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Particles2000_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles2000Spinning)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Particles2000Spinning_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles)->Arg(200)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderTextureRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderTextureRedraw_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrossFadeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossFadeFrame_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RadialWipeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RadialWipeFrame_Sdl)->Unit(benchmark::kMillisecond);
 
-using dokkly::bench::ratio;
-const bool kRatios =
-    ratio("BM_Particles2000", "BM_FullWindowSprite", 6,
-          "2,000 particles (update + draw) / full-window sprite") &&
-    ratio("BM_Particles/20000", "BM_Particles2000", 11,
-          "particles (update + draw): 20,000 / 2,000") &&
-    ratio("BM_Particles2000", "BM_Particles/200", 11, "particles (update + draw): 2,000 / 200") &&
-    ratio("BM_Particles2000Spinning", "BM_FullWindowSprite", 10,
-          "2,000 spinning particles / full-window sprite") &&
-    ratio("BM_RenderTextureRedraw", "BM_FullWindowSprite", 10,
-          "render-texture redraw with the hole / full-window sprite") &&
-    ratio("BM_CrossFadeFrame", "BM_FullWindowSprite", 12,
-          "cross-fade frame / full-window sprite") &&
-    ratio("BM_RadialWipeFrame", "BM_FullWindowSprite", 14,
-          "radial wipe frame / full-window sprite");
+// Each effect frame against its own draw list straight to SDL (what the engine adds); the two
+// transitions, which are whole frames of the game, also against a 60 Hz frame. The particles
+// are a stress count (the game's emitters hold 4 to 120) and the hole's redraw is part of the
+// stomach's screens, which the screen table holds against 16.7 ms.
+bool registerEffectRatios() {
+    using dokkly::bench::budget;
+    using dokkly::bench::kFrameBudget;
+    using dokkly::bench::ratio;
+    struct Effect {
+        const char* run;
+        const char* what;
+        bool wholeFrame;
+    };
+    const Effect effects[] = {
+        {"BM_Particles2000", "2,000 particles (update + draw)", false},
+        {"BM_Particles2000Spinning", "2,000 spinning particles (update + draw)", false},
+        {"BM_RenderTextureRedraw", "render-texture redraw with the hole", false},
+        {"BM_CrossFadeFrame", "cross-fade frame", true},
+        {"BM_RadialWipeFrame", "radial wipe frame", true},
+    };
+    for (const Effect& e : effects) {
+        ratio(e.run, std::string(e.run) + "_Sdl", 1.15,
+              std::string(e.what) + ": frame / its draw list straight to SDL");
+        if (e.wholeFrame) budget(e.run, kFrameBudget, 0.25, std::string(e.what) + " / 16.7 ms");
+    }
+    return ratio("BM_Particles/20000", "BM_Particles2000", 11,
+                 "particles (update + draw): 20,000 / 2,000") &&
+           ratio("BM_Particles2000", "BM_Particles/200", 11,
+                 "particles (update + draw): 2,000 / 200");
+}
+
+const bool kRatios = registerEffectRatios();
 
 }  // namespace

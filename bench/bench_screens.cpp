@@ -1,32 +1,37 @@
 // Each screen's frame in its steady state, on the offscreen software surface at 600 x 800 and
 // 768 x 1024 with the built content pack: one director frame (queued calls, input, actions,
-// callbacks, draw) through the engine, against the same frame's SDL calls (recorded from the
-// renderer, DrawRecording) issued straight to SDL. Each frame is also held against the 16.7 ms
-// of a 60 Hz frame. The same frame drawn with OpenGL ES 2 (EGL surfaceless, Mesa's llvmpipe: a
-// CPU rasteriser, so its time says little about a phone) is held against 16.7 ms too, and counts
-// its GL draw calls against the runs of draws sharing a texture and a blend in its draw list (the
-// fewest a batching renderer can make): counters "drawCalls" and "runs".
+// callbacks, draw) through the engine, against the same frames' SDL calls (recorded from the
+// renderer, DrawRecording, over two seconds) issued straight to SDL in turn. Each frame is also
+// held against the 16.7 ms of a 60 Hz frame. The same frame drawn with OpenGL ES 2 (EGL
+// surfaceless, Mesa's llvmpipe: a CPU rasteriser, so its time says little about a phone) is held
+// against 16.7 ms too, and counts its GL draw calls against the runs of draws sharing a texture and
+// a blend in its draw list (the fewest a batching renderer can make): counters "drawCalls" and
+// "runs".
 //
-// A screen is an entry of kScreens: how to bring it into its steady state. Names of runs:
+// A screen is an entry of screens(): how to bring it into its steady state. Names of runs:
 // "BM_Screen/<screen>/<W>x<H>/engine", ".../sdl" and ".../gles". The pill maze's world step alone,
 // "BM_PillMazeWorldStep/<W>x<H>", is held against that maze's whole frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchGame.h"
 #include "BenchRatios.h"
 #include "checkup/BloodPressureScene.h"
+#include "checkup/stethScene.h"
 #include "checkup/tempratureScene.h"
 #include "checkup/throatScene.h"
 #include "clinic/CharacterSelection.h"
 #include "clinic/DocTableScene.h"
 #include "clinic/EndGameScene.h"
 #include "clinic/MainMenuScene.h"
+#include "clinic/StatusScene.h"
 #include "engine/base/Random.h"
 #include "engine/platform/DrawRecording.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -44,6 +49,10 @@ namespace {
 using dokkly::bench::GameWorld;
 
 struct Screen {
+    Screen(const char* n, std::function<bool(GameWorld&)> s, double seconds = 1.0 / 60.0,
+           std::function<void(GameWorld&, int)> e = {})
+        : name(n), start(std::move(s)), frameSeconds(seconds), everyFrame(std::move(e)) {}
+
     const char* name;
     // Runs the screen in `world` and steps it into its steady state; false when it did not get
     // there (the run is then skipped with an error rather than timing something else).
@@ -51,6 +60,8 @@ struct Screen {
     // The game time each measured frame steps (0: the state held still, for a moment that
     // would pass during the measurement).
     double frameSeconds = 1.0 / 60.0;
+    // Called before every measured frame (a finger that keeps moving), or empty.
+    std::function<void(GameWorld&, int frame)> everyFrame;
 };
 
 // The running screen as T, or null.
@@ -81,6 +92,9 @@ bool startPillMaze(GameWorld& w) {
     w.step(3);
     return running<dokkly::PillMazeScene>() != nullptr;
 }
+
+// Where the stomach's torch circles (window points).
+eng::Vec2 torchCentre;
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
@@ -198,6 +212,27 @@ const std::vector<Screen>& screens() {
              auto* hunt = running<dokkly::TummyScene>();
              return hunt && hunt->bacteriaReady && hunt->darkLayer;
          }},
+        // The torch moving in a small circle, a finger move every frame: the darkness is drawn
+        // again each frame (the dark picture, the hole cut into it, the layer over the stomach).
+        {"StomachTorch",
+         [](GameWorld& w) {
+             eng::random::lockSeeds(1);
+             w.run(dokkly::TummyScene::scene(), 2.0);
+             auto* hunt = running<dokkly::TummyScene>();
+             if (!hunt || !hunt->bacteriaReady || !hunt->holePicture) return false;
+             torchCentre = hunt->convertToWorldSpace(hunt->holePicture->getPosition());
+             eng::Director::shared().queueTouch(eng::TouchPhase::Began, 0, torchCentre);
+             w.step(1.0 / 60);
+             return hunt->dragging;
+         },
+         1.0 / 60.0,
+         [](GameWorld&, int frame) {
+             float a = float(frame) * 0.1f;
+             float r = 0.02f * eng::Director::shared().getWinSize().width;
+             eng::Director::shared().queueTouch(
+                 eng::TouchPhase::Moved, 0,
+                 {torchCentre.x + r * std::cos(a), torchCentre.y + r * std::sin(a)});
+         }},
         // The stomach hunt locked onto a bacterium: the hole and the cross-hair on it, the inner
         // cross-hair half-way through its turn. The 1.2 s lock-on would end during the
         // measurement, so the frame is held at that moment.
@@ -221,6 +256,58 @@ const std::vector<Screen>& screens() {
              w.run(dokkly::PillThrowScene::scene(), 1.0);
              return running<dokkly::PillThrowScene>() != nullptr;
          }},
+        // A pill in flight (a short flick, about 1.6 s in the air), tumbling and shrinking, while
+        // the next pill grows in and the patient walks; held at that moment.
+        {"PillThrowFlight",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::PillThrowScene::scene(), 1.0);
+             auto* station = running<dokkly::PillThrowScene>();
+             if (!station || !station->waitingPill) return false;
+             eng::Node* pill = station->waitingPill;
+             eng::Vec2 p = pill->getParent()->convertToWorldSpace(pill->getPosition());
+             eng::Director& director = eng::Director::shared();
+             director.queueTouch(eng::TouchPhase::Began, 0, p);
+             w.step(1.0 / 60);
+             if (!station->pillHeld) return false;
+             for (int i = 0; i < 5; ++i) {
+                 p.y += 8;
+                 director.queueTouch(eng::TouchPhase::Moved, 0, p);
+                 w.step(1.0 / 60);
+             }
+             // The fifth move threw it.
+             const bool thrown =
+                 station->moveCount == 5 && station->swipeEnd.y > station->swipeStart.y;
+             director.queueTouch(eng::TouchPhase::Ended, 0, p);
+             w.step(0.5);
+             return thrown;
+         },
+         0.0},
+        // The status board after a treatment: the board, the check marks, the cross-hairs.
+        {"StatusBoard",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::StatusScene::scene(), 2.0);
+             return running<dokkly::StatusScene>() != nullptr;
+         }},
+        // The heart station once it has opened: the body, the stethoscope's box, the arrow.
+        {"Heart",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::stethScene::scene(), 2.0);
+             auto* station = running<dokkly::stethScene>();
+             return station && station->body;
+         }},
+        // The end of the visit during the doctor's first line: everyone has arrived, the line is
+        // half revealed in its balloon (4.5 s after opening); held at that moment.
+        {"EndOfVisitDialogue",
+         [](GameWorld& w) {
+             dokkly::GameManager::sharedGameManager()->characterPrefix = "fiona_";
+             w.run(dokkly::EndGameScene::scene(), 4.5);
+             auto* end = running<dokkly::EndGameScene>();
+             return end && end->dialogueText;
+         },
+         0.0},
         // The end of the visit once its dialogue is over: the four figures in place, the
         // replay and share buttons wobbling beside the picture button.
         {"EndOfVisit",
@@ -237,6 +324,9 @@ const std::vector<Screen>& screens() {
 struct Size {
     int width, height;
 };
+
+// Frames of a screen recorded for its draw lists.
+constexpr int kRecordedFrames = 120;
 constexpr Size kSizes[] = {{600, 800}, {768, 1024}};
 
 std::string runName(const Screen& s, Size size, const char* side) {
@@ -264,7 +354,9 @@ void engineFrame(benchmark::State& state, const Screen& screen, Size size,
         return;
     }
     eng::Director& director = eng::Director::shared();
+    int frame = 0;
     for (auto _ : state) {
+        if (screen.everyFrame) screen.everyFrame(world, frame++);
         director.drawFrame(screen.frameSeconds);
         world.renderer().finish();
     }
@@ -288,16 +380,27 @@ void sdlFrame(benchmark::State& state, const Screen& screen, Size size) {
         state.SkipWithError("the screen did not reach its steady state");
         return;
     }
-    eng::DrawRecording recording;
-    eng::sdlOf(world.renderer()).setRecording(&recording);
-    eng::Director::shared().drawFrame(screen.frameSeconds);
-    eng::sdlOf(world.renderer()).setRecording(nullptr);
-    SDL_Renderer* sdl = eng::sdlOf(world.renderer()).sdlRenderer();
-    for (auto _ : state) {
-        recording.replay(sdl);
-        SDL_RenderFlush(sdl);
+    // The same frames as the engine side draws, one after the other (two seconds of a steady
+    // state, whose motions draw a different list every frame), replayed in turn: one frame
+    // alone may be a cheap or a dear one.
+    std::vector<eng::DrawRecording> recordings(static_cast<size_t>(kRecordedFrames));
+    size_t calls = 0;
+    eng::SdlRenderer& renderer = eng::sdlOf(world.renderer());
+    for (int i = 0; i < kRecordedFrames; ++i) {
+        if (screen.everyFrame) screen.everyFrame(world, i);
+        renderer.setRecording(&recordings[size_t(i)]);
+        eng::Director::shared().drawFrame(screen.frameSeconds);
+        calls += recordings[size_t(i)].calls.size();
     }
-    state.counters["calls"] = double(recording.calls.size());
+    renderer.setRecording(nullptr);
+    SDL_Renderer* sdl = renderer.sdlRenderer();
+    size_t next = 0;
+    for (auto _ : state) {
+        recordings[next].replay(sdl);
+        SDL_RenderFlush(sdl);
+        next = next + 1 < recordings.size() ? next + 1 : 0;
+    }
+    state.counters["calls"] = double(calls) / kRecordedFrames;
 }
 
 // The pill maze's world step alone (10 and 10 iterations), in the maze's steady state: what the

@@ -14,6 +14,24 @@ namespace {
 
 constexpr float kTwoPi = 2 * kPi;
 
+// The point of the w x h rectangle's edge straight out from `c` at `angle` (radians, clockwise
+// from up; counter-clockwise when `side` is -1).
+Vec2 edgePoint(float angle, Vec2 c, float w, float h, float side) {
+    Vec2 d{side * std::sin(angle), std::cos(angle)};
+    float inf = std::numeric_limits<float>::infinity();
+    float tx = d.x > 1e-7f ? (w - c.x) / d.x : d.x < -1e-7f ? -c.x / d.x : inf;
+    float ty = d.y > 1e-7f ? (h - c.y) / d.y : d.y < -1e-7f ? -c.y / d.y : inf;
+    float t = std::min(tx, ty);
+    Vec2 p = c + d * t;
+    return Vec2{std::clamp(p.x, 0.0f, w), std::clamp(p.y, 0.0f, h)};
+}
+
+// The angle of `v` as edgePoint measures it, in 0 to 2 pi.
+float angleOf(Vec2 v, float side) {
+    float a = std::atan2(side * v.x, v.y);
+    return a < 0 ? a + kTwoPi : a;
+}
+
 }  // namespace
 
 Ref<ProgressBar> ProgressBar::create(Ref<Sprite> sprite) {
@@ -81,29 +99,14 @@ std::vector<Vec2> ProgressBar::radialOutline() const {
     const float w = size.width, h = size.height;
     const Vec2 c{midpoint_.x * w, midpoint_.y * h};
     const float side = reverse_ ? -1.0f : 1.0f;
-
-    // The point of the rectangle's edge straight out from the midpoint at `angle` (radians,
-    // clockwise from up; counter-clockwise when reversed).
-    auto edgePoint = [&](float angle) {
-        Vec2 d{side * std::sin(angle), std::cos(angle)};
-        float inf = std::numeric_limits<float>::infinity();
-        float tx = d.x > 1e-7f ? (w - c.x) / d.x : d.x < -1e-7f ? -c.x / d.x : inf;
-        float ty = d.y > 1e-7f ? (h - c.y) / d.y : d.y < -1e-7f ? -c.y / d.y : inf;
-        float t = std::min(tx, ty);
-        Vec2 p = c + d * t;
-        return Vec2{std::clamp(p.x, 0.0f, w), std::clamp(p.y, 0.0f, h)};
-    };
+    auto edgePoint = [&](float angle) { return eng::edgePoint(angle, c, w, h, side); };
     // The corners in the order the sweep meets them.
     struct Corner {
         float angle;
         Vec2 point;
     };
     Corner corners[4] = {{0, {w, h}}, {0, {w, 0}}, {0, {0, 0}}, {0, {0, h}}};
-    for (Corner& k : corners) {
-        Vec2 v = k.point - c;
-        float a = std::atan2(side * v.x, v.y);
-        k.angle = a < 0 ? a + kTwoPi : a;
-    }
+    for (Corner& k : corners) k.angle = angleOf(k.point - c, side);
     std::sort(std::begin(corners), std::end(corners),
               [](const Corner& a, const Corner& b) { return a.angle < b.angle; });
 
@@ -114,6 +117,22 @@ std::vector<Vec2> ProgressBar::radialOutline() const {
     }
     outline.push_back(sweep >= kTwoPi ? edgePoint(0) : edgePoint(sweep));
     return outline;
+}
+
+void ProgressBar::drawPart(Renderer& renderer, const AffineTransform& nodeToWorld,
+                           const Rect& box) const {
+    Texture* texture = sprite_->getTexture();
+    const Size size = getContentSize();
+    const Rect tr = sprite_->getTextureRect();  // pixels, from the picture's top-left
+    // Texture rows run downward, content space upward.
+    Rect src{tr.origin.x + box.minX() / size.width * tr.size.width,
+             tr.origin.y + (1 - box.maxY() / size.height) * tr.size.height,
+             box.size.width / size.width * tr.size.width,
+             box.size.height / size.height * tr.size.height};
+    renderer.drawTexture(texture, src, box.size,
+                         AffineTransform::translation(box.minX(), box.minY()).then(nodeToWorld),
+                         Color4B{sprite_->getColor(), sprite_->getOpacity()},
+                         sprite_->getBlendFunc());
 }
 
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
@@ -130,20 +149,16 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (type_ == Type::Bar) {
         Rect f = barFraction();
         if (f.size.width <= 0 || f.size.height <= 0) return;
-        // Texture rows run downward, the fraction upward.
-        Rect src{tr.origin.x + f.minX() * tr.size.width,
-                 tr.origin.y + (1 - f.maxY()) * tr.size.height, f.size.width * tr.size.width,
-                 f.size.height * tr.size.height};
-        AffineTransform toWorld =
-            AffineTransform::translation(f.minX() * size.width, f.minY() * size.height)
-                .then(nodeToWorld);
-        renderer.drawTexture(texture, src, {f.size.width * size.width, f.size.height * size.height},
-                             toWorld, tint, sprite_->getBlendFunc());
+        drawPart(renderer, nodeToWorld,
+                 Rect{f.minX() * size.width, f.minY() * size.height, f.size.width * size.width,
+                      f.size.height * size.height});
         return;
     }
 
-    std::vector<Vec2> outline = radialOutline();
-    if (outline.size() < 3) return;
+    // The sector, quadrant by quadrant around the midpoint (the axes through it split the
+    // picture into four rectangles the sweep crosses one after the other): a quadrant the sweep
+    // has passed is a plain copy of its part of the picture, far cheaper than triangles; only
+    // the quadrant the sweep is in is drawn as triangles, the same ones as the outline's.
     const float texW = static_cast<float>(texture->pixelWidth());
     const float texH = static_cast<float>(texture->pixelHeight());
     auto vertexAt = [&](Vec2 p) {
@@ -151,13 +166,46 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
                 (tr.origin.y + (1 - p.y / size.height) * tr.size.height) / texH};
         return Vertex{nodeToWorld.apply(p), tint, uv};
     };
+    const float w = size.width, h = size.height;
+    const Vec2 c{midpoint_.x * w, midpoint_.y * h};
+    const float side = reverse_ ? -1.0f : 1.0f;
+    const float sweep = kTwoPi * percentage_ / 100.0f;
+    // Where the axis the sweep meets k quarter turns after twelve o'clock leaves the picture.
+    auto axisEnd = [&](int k) {
+        switch (k % 4) {
+            case 0:
+                return Vec2{c.x, h};
+            case 2:
+                return Vec2{c.x, 0};
+            case 1:
+                return Vec2{side > 0 ? w : 0, c.y};
+            default:
+                return Vec2{side > 0 ? 0 : w, c.y};
+        }
+    };
     vertices_.clear();
-    const Vertex centre = vertexAt(outline[0]);
-    for (size_t i = 1; i + 1 < outline.size(); ++i) {
+    for (int k = 0; k < 4 && sweep > kTwoPi / 4 * static_cast<float>(k); ++k) {
+        const Vec2 from = axisEnd(k), to = axisEnd(k + 1);
+        const float x0 = std::min({c.x, from.x, to.x}), x1 = std::max({c.x, from.x, to.x});
+        const float y0 = std::min({c.y, from.y, to.y}), y1 = std::max({c.y, from.y, to.y});
+        if (!(x1 > x0) || !(y1 > y0)) continue;
+        if (sweep >= kTwoPi / 4 * static_cast<float>(k + 1)) {
+            drawPart(renderer, nodeToWorld, Rect{x0, y0, x1 - x0, y1 - y0});
+            continue;
+        }
+        const Vec2 corner{c.x == x0 ? x1 : x0, c.y == y0 ? y1 : y0};
+        const Vec2 end = edgePoint(sweep, c, w, h, side);
+        const Vertex centre = vertexAt(c);
         vertices_.push_back(centre);
-        vertices_.push_back(vertexAt(outline[i]));
-        vertices_.push_back(vertexAt(outline[i + 1]));
+        vertices_.push_back(vertexAt(from));
+        if (angleOf(corner - c, side) < sweep) {
+            vertices_.push_back(vertexAt(corner));
+            vertices_.push_back(centre);
+            vertices_.push_back(vertexAt(corner));
+        }
+        vertices_.push_back(vertexAt(end));
     }
+    if (vertices_.empty()) return;
     renderer.drawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            sprite_->getBlendFunc());
 }

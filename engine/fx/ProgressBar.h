@@ -60,10 +60,13 @@ public:
     // The part of the picture shown by the bar type, as fractions of the content size (y up).
     Rect barFraction() const;
     // The outline of the radial type's sector in content space, the midpoint first (empty at
-    // 0 %). Tests and drawing.
+    // 0 %).
     std::vector<Vec2> radialOutline() const;
 
 private:
+    // Draws the part `box` (content space) of the picture where it lies in the bar.
+    void drawPart(Renderer& renderer, const AffineTransform& nodeToWorld, const Rect& box) const;
+
     Ref<Sprite> sprite_;
     Type type_ = Type::Radial;
     float percentage_ = 0;

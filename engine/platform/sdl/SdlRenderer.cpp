@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/DrawRecording.h"
@@ -394,7 +395,7 @@ struct SdlRenderer::Quad {
     Placement at;
     Texture* texture = nullptr;
     Object* object = nullptr;
-    Rect src;  // the part of the picture, in its pixels
+    Rect src;            // the part of the picture, in its pixels
     float w = 0, h = 0;  // the quad's size in node points
     Color4B tint;
     BlendFunc blend;
@@ -560,8 +561,8 @@ void SdlRenderer::drawRotatedCopy(const Quad& q) {
     setScaleMode(obj, false);
     SDL_RenderCopyExF(sdl_, obj.texture, &q.srcRect, &dst, degrees, nullptr,
                       SDL_RendererFlip(flip));
-    recordCopy(recording_, Call::Kind::CopyEx, obj.texture, q.mode, q.tint, q.srcRect, dst,
-               degrees, flip);
+    recordCopy(recording_, Call::Kind::CopyEx, obj.texture, q.mode, q.tint, q.srcRect, dst, degrees,
+               flip);
     ++stats_.copiesEx;
 }
 
@@ -724,17 +725,22 @@ bool SdlRenderer::readPixels(int x, int y, int w, int h, Image& out) {
     out = {};
     if (w <= 0 || h <= 0) return false;
     Image img(w, h);
+    if (!readRect(x, y, w, h, SDL_PIXELFORMAT_RGBA32, img.rgba.data())) return false;
+    out = std::move(img);
+    return true;
+}
+
+bool SdlRenderer::readRect(int x, int y, int w, int h, uint32_t format, uint8_t* out) {
     // SDL reads in the target's own pixels (not the viewport's), within the viewport.
     SDL_Rect r{x, y, w, h};
     if (!top().texture) {
         r.x += area_.x;
         r.y += area_.y;
     }
-    if (SDL_RenderReadPixels(sdl_, &r, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+    if (SDL_RenderReadPixels(sdl_, &r, format, out, w * 4) != 0) {
         log("renderer: cannot read pixels: %s", SDL_GetError());
         return false;
     }
-    out = std::move(img);
     return true;
 }
 
@@ -785,19 +791,51 @@ void SdlRenderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTr
     y1 = std::min(y1, top().height);
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
-    Image dst;
-    if (!readPixels(x0, y0, w, h, dst)) return;
+    // Read, blended and copied back in the targets' own format (bytes B, G, R, A), so that SDL
+    // neither converts the pixels read nor the copy back.
+    blendPixels_.resize(size_t(w) * size_t(h) * 4);
+    if (!readRect(x0, y0, w, h, SDL_PIXELFORMAT_ARGB8888, blendPixels_.data())) return;
     endRun();
 
     // Each target pixel centre maps back into the picture; the mapping steps by (inv.a, inv.b)
     // along a row.
     AffineTransform inv = toSdl.inverted();
     const float sx0 = src.minX(), sx1 = src.maxX(), sy0 = src.minY(), sy1 = src.maxY();
-    const int tint4[4] = {tint.r, tint.g, tint.b, tint.a};
+    const int tint4[4] = {tint.b, tint.g, tint.r, tint.a};
     const bool maskByAlpha = blend == BlendFunc{BlendFactor::Zero, BlendFactor::SrcAlpha};
-    for (int y = 0; y < h; ++y) {
+    const bool uprightMask = maskByAlpha && inv.b == 0 && inv.c == 0;
+    if (uprightMask) {
+        // The dark layer's hole as it is drawn, upright: the same pixels as the loop below
+        // gives, a picture row per target row and only the alpha looked at (a fully opaque
+        // source pixel leaves the destination as it is, a clear one clears it).
+        for (int y = 0; y < h; ++y) {
+            Vec2 p = inv.apply(Vec2{float(x0) + 0.5f, float(y0 + y) + 0.5f});
+            if (p.y < sy0 || p.y >= sy1) continue;
+            const uint8_t* row = nullptr;
+            if (pixels) {
+                int py = std::clamp(int(p.y), 0, pixels->height - 1);
+                row = &pixels->rgba[size_t(py) * size_t(pixels->width) * 4];
+            }
+            uint8_t* dp = &blendPixels_[size_t(y) * size_t(w) * 4];
+            for (int x = 0; x < w; ++x, p.x += inv.a, dp += 4) {
+                if (p.x < sx0 || p.x >= sx1) continue;
+                int a = tint.a;
+                if (row) {
+                    a = mul255(a, row[size_t(std::clamp(int(p.x), 0, pixels->width - 1)) * 4 + 3]);
+                }
+                if (a == 255) continue;
+                if (a == 0) {
+                    std::memset(dp, 0, 4);
+                    continue;
+                }
+                for (int c = 0; c < 4; ++c) dp[c] = uint8_t(mul255(dp[c], a));
+            }
+        }
+    }
+    // Any other quad, pixel by pixel.
+    for (int y = 0; y < h && !uprightMask; ++y) {
         Vec2 p = inv.apply(Vec2{float(x0) + 0.5f, float(y0 + y) + 0.5f});
-        uint8_t* dp = &dst.rgba[size_t(y) * size_t(w) * 4];
+        uint8_t* dp = &blendPixels_[size_t(y) * size_t(w) * 4];
         for (int x = 0; x < w; ++x, p.x += inv.a, p.y += inv.b, dp += 4) {
             if (p.x < sx0 || p.x >= sx1 || p.y < sy0 || p.y >= sy1) continue;
             int sc[4] = {tint4[0], tint4[1], tint4[2], tint4[3]};
@@ -806,7 +844,9 @@ void SdlRenderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTr
                 int py = std::clamp(int(p.y), 0, pixels->height - 1);
                 const uint8_t* tp =
                     &pixels->rgba[(size_t(py) * size_t(pixels->width) + size_t(px)) * 4];
-                for (int c = 0; c < 4; ++c) sc[c] = mul255(sc[c], tp[c]);
+                // The picture's bytes are R, G, B, A.
+                constexpr int kFrom[4] = {2, 1, 0, 3};
+                for (int c = 0; c < 4; ++c) sc[c] = mul255(sc[c], tp[kFrom[c]]);
             }
             if (maskByAlpha) {
                 // The dark layer's hole: the destination times the source alpha.
@@ -825,7 +865,7 @@ void SdlRenderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTr
         if (scratch_) SDL_DestroyTexture(scratch_);
         scratchW_ = std::max(w, scratchW_);
         scratchH_ = std::max(h, scratchH_);
-        scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+        scratch_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      scratchW_, scratchH_);
         if (!scratch_) {
             log("renderer: cannot create the blend scratch texture: %s", SDL_GetError());
@@ -835,7 +875,7 @@ void SdlRenderer::cpuBlendQuad(Texture* texture, const Rect& src, const AffineTr
         SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
     }
     SDL_Rect part{0, 0, w, h};
-    SDL_UpdateTexture(scratch_, &part, dst.rgba.data(), w * 4);
+    SDL_UpdateTexture(scratch_, &part, blendPixels_.data(), w * 4);
     SDL_Rect at{x0, y0, w, h};
     SDL_RenderCopy(sdl_, scratch_, &part, &at);
     recordCopy(recording_, Call::Kind::Copy, scratch_, SDL_BLENDMODE_NONE, {255, 255, 255, 255},

@@ -93,6 +93,9 @@ private:
     void setScaleMode(Object& object, bool linear);
     void cpuBlendQuad(Texture* texture, const Rect& srcPixels, const AffineTransform& imageToSdl,
                       Color4B tint, BlendFunc blend);
+    // Reads w x h pixels at (x, y) of the current target in the SDL pixel format `format` (four
+    // bytes a pixel) into `out`; false (logged) when SDL cannot.
+    bool readRect(int x, int y, int w, int h, uint32_t format, uint8_t* out);
 
     // drawTexture, step by step: where the quad lands and what it shows (false: nothing to
     // draw), which SDL call draws it, the blend mode and source rectangle of the SDL calls
@@ -122,6 +125,8 @@ private:
     SDL_Texture* windowTexture_ = nullptr;
     SDL_Texture* scratch_ = nullptr;
     int scratchW_ = 0, scratchH_ = 0;
+    // cpuBlendQuad's pixels, kept from one blend to the next.
+    std::vector<uint8_t> blendPixels_;
     std::vector<SDL_Vertex> scratchVertices_;
     std::vector<SDL_Vertex> pieceVertices_;
     DrawRecording* recording_ = nullptr;
