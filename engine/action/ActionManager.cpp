@@ -8,8 +8,17 @@
 namespace eng {
 namespace {
 
-// How many entries ahead the update asks for the memory it will need.
+// How far ahead the update asks for the memory it will need: entries (their targets and
+// action lists) and actions (their running steps).
 constexpr size_t kPrefetchEntries = 8;
+constexpr size_t kPrefetchActions = 8;
+
+// Asks for the memory of an object at `p` whose busy fields lie in its first 64 bytes: objects
+// are only 16-byte aligned, so those may reach into the next cache line.
+inline void prefetchObject(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 63);
+}
 
 }  // namespace
 
@@ -38,9 +47,24 @@ void ActionManager::Element::compact() {
     more.resize(kept > 0 ? kept - 1 : 0);
 }
 
+ActionManager::Hint ActionManager::hintFor(const Action* action) {
+    Hint hint{};
+    for (const void*& at : hint.at) {
+        at = action;
+        if (const Action* next = action->stepsInto()) action = next;
+    }
+    return hint;
+}
+
 uint32_t ActionManager::find(const Node* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? kNone : it->second;
+    // The node notes its entry when it gets one; an entry that was swept since (or handed to
+    // another node) no longer names it.
+    const uint32_t index = target->actionEntry_;
+    if (index < elements_.size() && elements_[index].target == target &&
+        elements_[index].generation != 0) {
+        return index;
+    }
+    return kNone;
 }
 
 uint32_t ActionManager::allocate(const Node* target) {
@@ -53,6 +77,7 @@ uint32_t ActionManager::allocate(const Node* target) {
         elements_.emplace_back();
     }
     elements_[index].target = target;
+    target->actionEntry_ = index;
     return index;
 }
 
@@ -61,9 +86,9 @@ Action* ActionManager::addAction(Ref<Action> action, Node* target, bool paused) 
         log("ActionManager: addAction needs an action and a target");
         return nullptr;
     }
-    auto [it, inserted] = index_.try_emplace(target, kNone);
-    if (inserted) it->second = allocate(target);
-    const uint32_t index = it->second;
+    uint32_t index = find(target);
+    const bool inserted = index == kNone;
+    if (inserted) index = allocate(target);
     {
         const Element& element = elements_[index];
         for (uint32_t i = 0; i < element.slots; ++i) {
@@ -117,6 +142,9 @@ void ActionManager::stopSlot(uint32_t index, uint32_t slot) {
     }
     // Last: the action's own stop may start actions and so grow the pool.
     action->stop();
+    // During the update the action may be the one stepping (it stopped itself, or removed its
+    // node): it lives until the update is over.
+    if (updating_) retired_.push_back(std::move(action));
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -151,8 +179,8 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
         if (elements_[index].slot(i)) stopSlot(index, i);
     }
     // The entry stays (the update may be walking it, an order slot points at it); the sweep
-    // takes it away. A node destroyed meanwhile leaves its address as the key: a new node at the
-    // same address finds the entry empty and starts afresh.
+    // takes it away. A node destroyed meanwhile leaves its address in the entry; a new node at
+    // the same address has no entry of its own yet and gets a fresh one.
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -187,21 +215,29 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // Targets that get their first action during the update wait for the next frame.
     const size_t targets = order_.size();
+    // Each action has a position in the walk, its hint's index. An entry takes as many
+    // positions as it had slots when its turn came (at least one, even when it is skipped), so
+    // the positions stay where they were as long as the list of targets does: actions that end
+    // and are replaced, and new targets at the end of the order, leave the others' unmoved.
+    size_t position = 0;
     for (size_t i = 0; i < targets; ++i) {
-        // The actions a few entries on lie anywhere in memory, and each running step is found
-        // only through the one holding it: ask for all of them now, so that they have arrived
-        // when their turn comes.
+        // The objects of the actions to come lie anywhere in memory, and each running step is
+        // found only through the one holding it: ask for them now (where they lay in the last
+        // frame), so that they have arrived when their turn comes.
         if (i + kPrefetchEntries < targets) {
             const Element& ahead = elements_[order_[i + kPrefetchEntries].element];
-            __builtin_prefetch(ahead.first.get());
-            __builtin_prefetch(ahead.target);
-            for (uintptr_t p : ahead.chain) __builtin_prefetch(reinterpret_cast<const void*>(p));
+            prefetchObject(ahead.target);
+            if (!ahead.more.empty()) __builtin_prefetch(ahead.more.data());
         }
         const Slot slot = order_[i];
         const Element* element = &elements_[slot.element];
-        if (element->generation != slot.generation || element->paused || element->live == 0) {
+        const size_t first = position;
+        if (element->generation != slot.generation) {
+            ++position;
             continue;
         }
+        position += std::max<uint32_t>(1, element->slots);
+        if (element->paused || element->live == 0) continue;
         // The node may be removed from the tree by one of its own actions: keep it alive.
         Ref<Node> keep(const_cast<Node*>(element->target));
         const uint32_t count = std::min(element->slots, element->firstAdded);
@@ -212,31 +248,31 @@ void ActionManager::update(float dt) {
             element = &elements_[slot.element];
             if (element->generation != slot.generation || element->paused) break;
             if (!element->slot(j)) continue;
-            Ref<Action> action = element->slot(j);
+            if (first + j + kPrefetchActions < hints_.size()) {
+                for (const void* at : hints_[first + j + kPrefetchActions].at) prefetchObject(at);
+            }
+            // Not retained: an action stopped during the update waits in retired_ until it ends.
+            Action* action = element->slot(j).get();
             action->step(dt);
             if (!action->isDone()) {
-                if (j == 0) noteChain(slot.element, *action);
+                if (first + j >= hints_.size()) hints_.resize(first + j + 1);
+                hints_[first + j] = hintFor(action);
                 continue;
             }
             element = &elements_[slot.element];
-            if (element->generation == slot.generation && element->slot(j).get() == action.get()) {
+            if (element->generation == slot.generation && element->slot(j).get() == action) {
                 stopSlot(slot.element, j);
             }
         }
     }
+    // Hints past the last position belong to nothing now; the vector keeps its memory.
+    hints_.resize(std::min(hints_.size(), position));
     updating_ = false;
+    // Releasing may run destructors that stop more actions; those go at once now.
+    retired_.clear();
     for (uint32_t index : addedDuringUpdate_) elements_[index].firstAdded = kNone;
     addedDuringUpdate_.clear();
     sweep();
-}
-
-void ActionManager::noteChain(uint32_t index, const Action& action) {
-    Element& element = elements_[index];
-    const Action* step = action.stepsInto();
-    for (uintptr_t& p : element.chain) {
-        p = reinterpret_cast<uintptr_t>(step);
-        if (step) step = step->stepsInto();
-    }
 }
 
 void ActionManager::compactDirty() {
@@ -267,7 +303,6 @@ void ActionManager::sweepAll() {
     for (uint32_t index = 0; index < elements_.size(); ++index) {
         Element& element = elements_[index];
         if (element.generation == 0 || element.slots != 0) continue;
-        index_.erase(element.target);
         element = Element();
         free_.push_back(index);
     }
@@ -284,7 +319,6 @@ void ActionManager::reset() {
     if (!updating_) {
         elements_.clear();
         free_.clear();
-        index_.clear();
         order_.clear();
         dirty_.clear();
         deadSlots_ = 0;

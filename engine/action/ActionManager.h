@@ -6,19 +6,19 @@
 // starts stepping in the next frame. Targets step in the order they got their first action,
 // and a target's actions in the order they were added.
 //
-// Cost: one virtual step per action a frame, no lookups; the update walks one array of entries
-// (a target's first action held inline) and asks the memory for the next entries' nodes and
-// actions ahead of time (each entry notes where its first action's running steps lie), so its
-// cost per action stays the same however many actions run. Removals leave holes
-// (and targets without actions leave empty entries) that are swept at the end of the next
-// update.
+// Cost: one virtual step per action a frame, no lookups. The update walks one array of entries
+// (a target's first action held inline), and as it steps each action it notes where that
+// action's running steps lie (Action::stepsInto); in the next frame it asks the memory for them
+// a few actions ahead of their turn. So the objects of the actions to come are on their way
+// while the current one steps, and the cost per action stays the same however many run.
+// Removals leave holes (and targets without actions leave empty entries) that are swept at the
+// end of the next update.
 //
 // Depends on: Action, Node (kept alive through Ref while stepping). Engine thread only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/action/Action.h"
@@ -58,7 +58,6 @@ public:
 
 private:
     static constexpr uint32_t kNone = static_cast<uint32_t>(-1);
-    static constexpr int kChainHints = 3;
     // A target's actions. Stopped actions become empty slots until the sweep, so slot numbers
     // stay valid while the update walks them. The first slot is held in the entry itself: most
     // targets run one action, and the update then finds it without another pointer to follow.
@@ -75,12 +74,6 @@ private:
         bool dirty = false;
         // 0 for an entry of the pool that no target holds.
         uint64_t generation = 0;
-        // Where the first action's chain of running steps (Action::stepsInto) lay after its last
-        // step: the next update asks the memory for them a few entries ahead, all at once,
-        // instead of finding each through the one before. Only ever prefetched, never read: a
-        // stale address costs nothing.
-        uintptr_t chain[kChainHints] = {};
-
         Ref<Action>& slot(uint32_t i) { return i == 0 ? first : more[i - 1]; }
         const Ref<Action>& slot(uint32_t i) const { return i == 0 ? first : more[i - 1]; }
         void push(Ref<Action> action);
@@ -91,14 +84,21 @@ private:
         uint32_t element;  // index into elements_
         uint64_t generation;
     };
+    // Where an action and the first steps of its chain lay after its last step. Only ever
+    // prefetched, never read: a stale address costs nothing.
+    struct Hint {
+        const void* at[4];
+    };
+    // `action` and the steps it runs, as far as a hint reaches. A chain that ends sooner repeats
+    // its last step: asking for a null address is not free (the processor walks the page tables
+    // for it every time), while asking twice for one line costs nothing.
+    static Hint hintFor(const Action* action);
 
     // The entry of `target`, or kNone.
     uint32_t find(const Node* target) const;
     // A fresh entry for `target` (from the free list, or a new one at the end of the pool).
     uint32_t allocate(const Node* target);
     void stopSlot(uint32_t element, uint32_t index);
-    // Notes in entry `index` where `action`'s running steps lie now.
-    void noteChain(uint32_t index, const Action& action);
     // Closes the holes of the entries that have some. Entries left without actions stay (the
     // update skips them) until they make up half of the order list; then sweepAll drops them
     // and their order slots. Both cost O(what changed), amortised.
@@ -107,16 +107,21 @@ private:
     void compactDirty();
 
     // Every entry lives in one array, in the order the entries were first needed, so the update
-    // walks memory forward instead of chasing map nodes. The array may grow while actions step
-    // (they can start actions on new targets): entries are named by index, never by address,
-    // across any call into an action. An entry's index stays while a target holds it;
-    // sweepAll hands the indices of entries left without actions to the free list.
+    // walks memory forward instead of chasing map nodes; a target finds its entry through the
+    // index it keeps (Node::actionEntry_), checked against the entry's target. The array may
+    // grow while actions step (they can start actions on new targets): entries are named by
+    // index, never by address, across any call into an action. An entry's index stays while a
+    // target holds it; sweepAll hands the indices of entries left without actions to the free
+    // list.
     std::vector<Element> elements_;
     std::vector<uint32_t> free_;
-    std::unordered_map<const Node*, uint32_t> index_;  // lookups by target only
     std::vector<Slot> order_;  // targets in the order they got their first action
     std::vector<uint32_t> addedDuringUpdate_;
     std::vector<uint32_t> dirty_;
+    // The hints of the last update, by position in its walk (see update()).
+    std::vector<Hint> hints_;
+    // Actions stopped during the update: one of them may be the action that is stepping.
+    std::vector<Ref<Action>> retired_;
     // Order slots that are stale or whose entry has no actions (an estimate; sweepAll recounts).
     size_t deadSlots_ = 0;
     uint64_t nextGeneration_ = 1;

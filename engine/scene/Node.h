@@ -208,6 +208,10 @@ private:
     std::vector<Ref<Node>> children_;
     bool childrenSorted_ = true;
     bool running_ = false;
+    // This node's entry in the action manager (the manager checks that it is still this
+    // node's), so that starting and stopping actions needs no search.
+    mutable uint32_t actionEntry_ = static_cast<uint32_t>(-1);
+    friend class ActionManager;
 
     mutable AffineTransform toParent_;
 };

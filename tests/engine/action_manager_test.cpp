@@ -171,3 +171,26 @@ TEST_F(ActionManagerRules, ANewNodeAtADestroyedNodesAddressStartsClean) {
     }
     EXPECT_EQ(ActionManager::shared().size(), 0u);
 }
+
+TEST_F(ActionManagerRules, ANodeWhoseEntryWentToAnotherNodeFindsNoneOfItsActions) {
+    // A node keeps the index of its entry. Once its actions are over, the sweep hands the entry
+    // back and the next node that needs one gets it: the first node must then see an entry
+    // that is no longer its own, and neither count, stop nor add to the new owner's actions.
+    for (int i = 0; i < 80; ++i) addNode()->runAction(DelayTime::create(0));
+    Node* first = addNode();
+    first->runAction(DelayTime::create(0));
+    frames(2);
+    Node* next = addNode();
+    next->runAction(RepeatForever::create(RotateBy::create(1, 60)));
+    EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
+    first->stopAllActions();
+    first->stopActionByTag(Action::kNoTag);
+    EXPECT_EQ(next->getNumberOfRunningActions(), 1u);
+    first->setPosition(0, 0);
+    first->runAction(MoveBy::create(0.5f, {30, 0}));
+    frames(30);
+    EXPECT_EQ(first->getPosition(), Vec2(30, 0));
+    EXPECT_EQ(first->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(next->getNumberOfRunningActions(), 1u);
+    EXPECT_FLOAT_EQ(next->getRotation(), 30);
+}
