@@ -143,7 +143,7 @@ void ActionManager::stopSlot(uint32_t index, uint32_t slot) {
     // Last: the action's own stop may start actions and so grow the pool.
     action->stop();
     // During the update the action may be the one stepping (it stopped itself, or removed its
-    // node): it lives until the update is over.
+    // node): it lives until its step is over.
     if (updating_) retired_.push_back(std::move(action));
 }
 
@@ -251,28 +251,38 @@ void ActionManager::update(float dt) {
             if (first + j + kPrefetchActions < hints_.size()) {
                 for (const void* at : hints_[first + j + kPrefetchActions].at) prefetchObject(at);
             }
-            // Not retained: an action stopped during the update waits in retired_ until it ends.
+            // Not retained: an action stopped during its step waits in retired_ until the step
+            // is over.
             Action* action = element->slot(j).get();
             action->step(dt);
             if (!action->isDone()) {
                 if (first + j >= hints_.size()) hints_.resize(first + j + 1);
                 hints_[first + j] = hintFor(action);
-                continue;
+            } else {
+                element = &elements_[slot.element];
+                if (element->generation == slot.generation && element->slot(j).get() == action) {
+                    stopSlot(slot.element, j);
+                }
             }
-            element = &elements_[slot.element];
-            if (element->generation == slot.generation && element->slot(j).get() == action) {
-                stopSlot(slot.element, j);
-            }
+            // Freed at once, so that the actions that replace them (often started by the very
+            // step that ended them) take the memory that was just in use.
+            if (!retired_.empty()) releaseRetired();
         }
     }
     // Hints past the last position belong to nothing now; the vector keeps its memory.
     hints_.resize(std::min(hints_.size(), position));
     updating_ = false;
-    // Releasing may run destructors that stop more actions; those go at once now.
-    retired_.clear();
     for (uint32_t index : addedDuringUpdate_) elements_[index].firstAdded = kNone;
     addedDuringUpdate_.clear();
     sweep();
+}
+
+void ActionManager::releaseRetired() {
+    // One at a time: a destructor may stop more actions, which join the list meanwhile.
+    while (!retired_.empty()) {
+        Ref<Action> action = std::move(retired_.back());
+        retired_.pop_back();
+    }
 }
 
 void ActionManager::compactDirty() {

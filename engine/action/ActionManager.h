@@ -99,6 +99,7 @@ private:
     // A fresh entry for `target` (from the free list, or a new one at the end of the pool).
     uint32_t allocate(const Node* target);
     void stopSlot(uint32_t element, uint32_t index);
+    void releaseRetired();
     // Closes the holes of the entries that have some. Entries left without actions stay (the
     // update skips them) until they make up half of the order list; then sweepAll drops them
     // and their order slots. Both cost O(what changed), amortised.
@@ -120,7 +121,8 @@ private:
     std::vector<uint32_t> dirty_;
     // The hints of the last update, by position in its walk (see update()).
     std::vector<Hint> hints_;
-    // Actions stopped during the update: one of them may be the action that is stepping.
+    // Actions stopped during a step of the update: one of them may be the action that is
+    // stepping. Released when that step is over.
     std::vector<Ref<Action>> retired_;
     // Order slots that are stale or whose entry has no actions (an estimate; sweepAll recounts).
     size_t deadSlots_ = 0;

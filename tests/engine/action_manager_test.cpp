@@ -194,3 +194,22 @@ TEST_F(ActionManagerRules, ANodeWhoseEntryWentToAnotherNodeFindsNoneOfItsActions
     EXPECT_EQ(next->getNumberOfRunningActions(), 1u);
     EXPECT_FLOAT_EQ(next->getRotation(), 30);
 }
+
+TEST_F(ActionManagerRules, AStoppedActionThatHoldsANodesLastHandleTakesThatNodesActionsWithIt) {
+    // Freeing a stopped action may free what it holds: here the last handle of a node whose
+    // own actions then stop as well, all in the middle of the update.
+    Ref<Node> held = Node::create();
+    held->runAction(RepeatForever::create(RotateBy::create(1, 10)));
+    held->runAction(RepeatForever::create(RotateBy::create(1, 20)));
+    Node* keeper = addNode();
+    keeper->runAction(RepeatForever::create(CallFunc::create([held] {})));
+    held = nullptr;
+    int stops = 0;
+    addNode()->runAction(CallFunc::create([keeper, &stops] {
+        keeper->stopAllActions();
+        ++stops;
+    }));
+    frames(2);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(ActionManager::shared().size(), 0u);
+}
