@@ -257,7 +257,10 @@ void ActionManager::update(float dt) {
             action->step(dt);
             if (!action->isDone()) {
                 if (first + j >= hints_.size()) hints_.resize(first + j + 1);
-                hints_[first + j] = hintFor(action);
+                // Written only when it changed: a line that stays clean need not go back to
+                // memory when the cache lets it go.
+                const Hint hint = hintFor(action);
+                if (hints_[first + j] != hint) hints_[first + j] = hint;
             } else {
                 element = &elements_[slot.element];
                 if (element->generation == slot.generation && element->slot(j).get() == action) {

@@ -88,6 +88,7 @@ private:
     // prefetched, never read: a stale address costs nothing.
     struct Hint {
         const void* at[4];
+        bool operator==(const Hint&) const = default;
     };
     // `action` and the steps it runs, as far as a hint reaches. A chain that ends sooner repeats
     // its last step: asking for a null address is not free (the processor walks the page tables
