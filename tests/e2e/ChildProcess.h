@@ -1,5 +1,5 @@
-// Runs a program as a child process for the e2e tests: its stdout dropped, its stderr into a
-// file, the test's environment passed on.
+// Runs a program as a child process for the e2e tests: its stdout dropped or into a file, its
+// stderr into a file, the test's environment passed on.
 #pragma once
 
 #include <fcntl.h>
@@ -16,13 +16,15 @@ namespace e2e {
 
 // Runs `argv` (argv[0] the program's path) and waits for it: its exit status, 128 + the signal
 // when a signal ended it, -1 when it could not start.
-inline int runChild(std::vector<std::string> argv, const std::filesystem::path& errFile) {
+inline int runChild(std::vector<std::string> argv, const std::filesystem::path& errFile,
+                    const std::filesystem::path& outFile = "/dev/null") {
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = 0;

@@ -4,32 +4,21 @@
 // program with another status, and says so on stderr) and, by the summary the program prints,
 // reach every screen of the routing table. The ASan + UBSan build plays the shapes and seeds;
 // the TSan build plays one run (its cases are chosen at build time).
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "ScriptText.h"
 #include "visit/Routes.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct MonkeyRun {
     const char* size;
@@ -80,23 +69,10 @@ TEST_P(Monkey, ReachesEveryScreenAndEndsCleanly) {
                                   (dir / "shots").string(),
                                   "--resources",
                                   DOKKLY_MONKEY_RESOURCES};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
     const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int status = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int raw = 0;
-    waitpid(pid, &raw, 0);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    const int status = e2e::runChild(args, err, out);
 
-    const std::string errText = readFile(err);
+    const std::string errText = e2e::readFile(err);
     EXPECT_EQ(status, 0) << errText.substr(errText.size() > 6000 ? errText.size() - 6000 : 0);
     for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
                                "runtime error:", "WARNING: ThreadSanitizer"}) {
@@ -104,7 +80,7 @@ TEST_P(Monkey, ReachesEveryScreenAndEndsCleanly) {
     }
 
     // The summary: every screen of the routing table, each with its frames.
-    const std::string summary = readFile(out);
+    const std::string summary = e2e::readFile(out);
     std::istringstream lines(summary);
     std::string line;
     int screens = 0;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "JsonReader.h"
+#include "ScriptText.h"
 #include "XGrab.h"
 #include "engine/res/Image.h"
 
@@ -34,17 +35,11 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using e2e::readFile;
 
 namespace {
 
 constexpr int kWidth = 600, kHeight = 800;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The full path of `name` on PATH, or nothing.
 std::optional<std::string> findProgram(const std::string& name) {
