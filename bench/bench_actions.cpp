@@ -1,6 +1,11 @@
 // Cost of stepping running actions: 1,000 against 10,000, spread one per node and ten per node.
 // Each action is a typical idle motion of the game (a repeated sequence with an ease, a wobble,
 // a pulse, a fade), so the figures include composites, eases and the manager's bookkeeping.
+//
+// 1,000 actions (about 0.6 MB of nodes and actions) still fit in a core's own 1 MB cache, 2,000
+// and more do not, and a step from that cache costs about a tenth less than one from the shared
+// cache. So 10,000 against 1,000 holds that step as well as the growth; 20,000 against 2,000 is
+// the growth alone, both sides past it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -95,9 +100,9 @@ void BM_Actions_TenPerNode(benchmark::State& state) {
     stepActions(state, 10);
 }
 
-BENCHMARK(BM_Actions_OnePerNode)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Actions_TenPerNode)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_Actions_Churn)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Actions_OnePerNode)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000);
+BENCHMARK(BM_Actions_TenPerNode)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000);
+BENCHMARK(BM_Actions_Churn)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000);
 
 const bool kRatios =
     dokkly::bench::ratio("BM_Actions_OnePerNode/10000", "BM_Actions_OnePerNode/1000", 11,
@@ -105,6 +110,12 @@ const bool kRatios =
     dokkly::bench::ratio("BM_Actions_TenPerNode/10000", "BM_Actions_TenPerNode/1000", 11,
                          "actions, ten per node: 10,000 against 1,000") &&
     dokkly::bench::ratio("BM_Actions_Churn/10000", "BM_Actions_Churn/1000", 11,
-                         "one-shot actions replaced as they end: 10,000 against 1,000");
+                         "one-shot actions replaced as they end: 10,000 against 1,000") &&
+    dokkly::bench::ratio("BM_Actions_OnePerNode/20000", "BM_Actions_OnePerNode/2000", 11,
+                         "actions, one per node: 20,000 against 2,000") &&
+    dokkly::bench::ratio("BM_Actions_TenPerNode/20000", "BM_Actions_TenPerNode/2000", 11,
+                         "actions, ten per node: 20,000 against 2,000") &&
+    dokkly::bench::ratio("BM_Actions_Churn/20000", "BM_Actions_Churn/2000", 11,
+                         "one-shot actions replaced as they end: 20,000 against 2,000");
 
 }  // namespace
