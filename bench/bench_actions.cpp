@@ -1,4 +1,4 @@
-// Cost of stepping running actions: 1,000 against 10,000, spread one per node and ten per node.
+// Cost of stepping running actions: 1,000 to 20,000, spread one per node and ten per node.
 // Each action is a typical idle motion of the game (a repeated sequence with an ease, a wobble,
 // a pulse, a fade), so the figures include composites, eases and the manager's bookkeeping.
 //
@@ -8,6 +8,7 @@
 // the growth alone, both sides past it.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "BenchRatios.h"
@@ -104,18 +105,31 @@ BENCHMARK(BM_Actions_OnePerNode)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000);
 BENCHMARK(BM_Actions_TenPerNode)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000);
 BENCHMARK(BM_Actions_Churn)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(20000);
 
-const bool kRatios =
-    dokkly::bench::ratio("BM_Actions_OnePerNode/10000", "BM_Actions_OnePerNode/1000", 11,
-                         "actions, one per node: 10,000 against 1,000") &&
-    dokkly::bench::ratio("BM_Actions_TenPerNode/10000", "BM_Actions_TenPerNode/1000", 11,
-                         "actions, ten per node: 10,000 against 1,000") &&
-    dokkly::bench::ratio("BM_Actions_Churn/10000", "BM_Actions_Churn/1000", 11,
-                         "one-shot actions replaced as they end: 10,000 against 1,000") &&
-    dokkly::bench::ratio("BM_Actions_OnePerNode/20000", "BM_Actions_OnePerNode/2000", 11,
-                         "actions, one per node: 20,000 against 2,000") &&
-    dokkly::bench::ratio("BM_Actions_TenPerNode/20000", "BM_Actions_TenPerNode/2000", 11,
-                         "actions, ten per node: 20,000 against 2,000") &&
-    dokkly::bench::ratio("BM_Actions_Churn/20000", "BM_Actions_Churn/2000", 11,
-                         "one-shot actions replaced as they end: 20,000 against 2,000");
+// Each growth for each kind of action, in that order: 10,000 against 1,000 for the three kinds,
+// then 20,000 against 2,000.
+const bool kRatios = [] {
+    struct Kind {
+        const char* run;
+        const char* what;
+    };
+    const Kind kinds[] = {{"OnePerNode", "actions, one per node"},
+                          {"TenPerNode", "actions, ten per node"},
+                          {"Churn", "one-shot actions replaced as they end"}};
+    struct Growth {
+        const char* more;
+        const char* fewer;
+        const char* what;
+    };
+    const Growth growths[] = {{"10000", "1000", "10,000 against 1,000"},
+                              {"20000", "2000", "20,000 against 2,000"}};
+    for (const Growth& growth : growths) {
+        for (const Kind& kind : kinds) {
+            const std::string run = std::string("BM_Actions_") + kind.run + "/";
+            dokkly::bench::ratio(run + growth.more, run + growth.fewer, 11,
+                                 std::string(kind.what) + ": " + growth.what);
+        }
+    }
+    return true;
+}();
 
 }  // namespace
